@@ -1,0 +1,165 @@
+// vxafx: the project's own small runtime with the application-framework
+// names and signatures that the filter and the host are written against
+// (module state, application object, message box, wait cursor, and the
+// regular-DLL start-up). It is a shared DLL, vxafx.dll, that the host and
+// the filter both load, so that "the caller's module state" is one object
+// shared across module boundaries, as it is with the shared class library.
+#ifndef VX_PLATFORM_AFX_VXAFX_H
+#define VX_PLATFORM_AFX_VXAFX_H
+
+#include <windows.h>
+
+#ifdef VXAFX_BUILD
+#define AFX_API __declspec(dllexport)
+#else
+#define AFX_API __declspec(dllimport)
+#endif
+
+#define AFX_DLL_VERSION 0x0600
+
+class CWinApp;
+class CDynLinkLibrary;
+
+// Message maps: the classes keep MFC's declarations; no entry is used.
+struct AFX_MSGMAP_ENTRY {
+  UINT nMessage;
+};
+struct AFX_MSGMAP {
+  const AFX_MSGMAP* pBaseMap;
+  const AFX_MSGMAP_ENTRY* lpEntries;
+};
+
+#define DECLARE_MESSAGE_MAP()                      \
+ protected:                                        \
+  static const AFX_MSGMAP_ENTRY _messageEntries[]; \
+  static const AFX_MSGMAP messageMap;              \
+  const AFX_MSGMAP* GetMessageMap() const override;
+
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
+  const AFX_MSGMAP* theClass::GetMessageMap() const {                                              \
+    return &theClass::messageMap;                                                                  \
+  }                                                                                                \
+  const AFX_MSGMAP theClass::messageMap = {&baseClass::messageMap, &theClass::_messageEntries[0]}; \
+  const AFX_MSGMAP_ENTRY theClass::_messageEntries[] = {
+#define END_MESSAGE_MAP() \
+  { 0 }                   \
+  }                       \
+  ;
+
+class AFX_API CObject {
+ public:
+  virtual ~CObject();
+
+ protected:
+  CObject() = default;
+};
+
+class AFX_API CCmdTarget : public CObject {
+ public:
+  // Through the current module state's application object (DoWaitCursor).
+  void BeginWaitCursor();
+  void EndWaitCursor();
+
+  virtual const AFX_MSGMAP* GetMessageMap() const;
+
+ protected:
+  static const AFX_MSGMAP messageMap;
+};
+
+class AFX_API CWinThread : public CCmdTarget {
+ public:
+  virtual BOOL InitInstance();
+  virtual int ExitInstance();
+};
+
+class AFX_API CWinApp : public CWinThread {
+ public:
+  // Registers this object as the application of the current module state.
+  explicit CWinApp(LPCSTR lpszAppName = nullptr);
+  ~CWinApp() override;
+
+  BOOL InitInstance() override;
+  int ExitInstance() override;
+
+  // How a message box is shown; AfxMessageBox comes here.
+  virtual int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt);
+  // nCode 1 begins, -1 ends, 0 restores the wait cursor.
+  virtual void DoWaitCursor(int nCode);
+  // The application's help, asked for a context.
+  virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
+
+  HINSTANCE m_hInstance = nullptr;
+  LPSTR m_lpCmdLine = nullptr;
+  int m_nCmdShow = 0;
+  LPCSTR m_pszAppName = nullptr;
+
+ protected:
+  int m_nWaitCursorCount = 0;
+  HCURSOR m_hcurWaitCursorRestore = nullptr;
+};
+
+struct AFX_API AFX_MODULE_STATE {
+  AFX_MODULE_STATE(BOOL bDLL, WNDPROC pfnAfxWndProc = nullptr, DWORD dwVersion = AFX_DLL_VERSION);
+  virtual ~AFX_MODULE_STATE();
+
+  CWinApp* m_pCurrentWinApp = nullptr;
+  HINSTANCE m_hCurrentInstanceHandle = nullptr;
+  HINSTANCE m_hCurrentResourceHandle = nullptr;
+  LPCSTR m_lpszCurrentAppName = nullptr;
+  BOOL m_bDLL;
+  BOOL m_bSystem = FALSE;
+  WNDPROC m_pfnAfxWndProc;
+  DWORD m_dwVersion;
+  // The resource modules linked into this state (CDynLinkLibrary).
+  CDynLinkLibrary* m_libraryList = nullptr;
+};
+
+// The module state of a regular DLL.
+struct AFX_API _AFX_DLL_MODULE_STATE : AFX_MODULE_STATE {
+  _AFX_DLL_MODULE_STATE();
+};
+
+struct AFX_API AFX_EXTENSION_MODULE {
+  BOOL bInitialized = FALSE;
+  HMODULE hModule = nullptr;
+  HMODULE hResource = nullptr;
+};
+
+class AFX_API CDynLinkLibrary : public CCmdTarget {
+ public:
+  CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL bSystem = FALSE);
+  ~CDynLinkLibrary() override;
+
+  HMODULE m_hModule;
+  HMODULE m_hResource;
+  BOOL m_bSystem;
+  CDynLinkLibrary* m_pNextDLL = nullptr;
+  AFX_MODULE_STATE* m_pOwnerState = nullptr;
+};
+
+// The thread's current module state; the process's own (the executable's)
+// when nothing else was made current.
+AFX_API AFX_MODULE_STATE* AfxGetModuleState();
+// Makes pNewState current and returns the one that was.
+AFX_API AFX_MODULE_STATE* AfxSetModuleState(AFX_MODULE_STATE* pNewState);
+
+AFX_API CWinApp* AfxGetApp();
+AFX_API HINSTANCE AfxGetInstanceHandle();
+AFX_API HINSTANCE AfxGetResourceHandle();
+AFX_API void AfxSetResourceHandle(HINSTANCE hInstResource);
+
+AFX_API int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+
+AFX_API BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine,
+                        int nCmdShow);
+AFX_API void AfxWinTerm();
+AFX_API void AfxCoreInitModule();
+AFX_API BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule);
+AFX_API void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL bAll = FALSE);
+AFX_API void AfxLockTempMaps();
+AFX_API BOOL AfxUnlockTempMaps(BOOL bDeleteTemps = TRUE);
+AFX_API void AfxTermThread(HINSTANCE hInstTerm = nullptr);
+
+AFX_API LRESULT CALLBACK AfxWndProcDllStatic(HWND, UINT, WPARAM, LPARAM);
+
+#endif  // VX_PLATFORM_AFX_VXAFX_H
