@@ -3,6 +3,7 @@
 #ifndef VX_FORMAT_DATAFILE_H
 #define VX_FORMAT_DATAFILE_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -34,16 +35,32 @@ struct HeaderInfo {
   bool dataLineCountOverflow;
 };
 
+namespace vxformat_internal {
+
+constexpr std::array<bool, 256> MakeNumericTable() {
+  std::array<bool, 256> table{};
+  for (const char* c = NUMERIC_CHARS; *c != '\0'; ++c)
+    table[static_cast<unsigned char>(*c)] = true;
+  return table;
+}
+
+// The one table behind IsNumericChar: a lookup is all the hot loops afford.
+inline constexpr std::array<bool, 256> kNumericTable = MakeNumericTable();
+
+}  // namespace vxformat_internal
+
 // True for exactly the thirteen characters of NUMERIC_CHARS.
-bool IsNumericChar(unsigned char c);
+inline bool IsNumericChar(unsigned char c) {
+  return vxformat_internal::kNumericTable[c];
+}
 
 // The three-value test on a line's text (a line feed, if any, included).
 bool IsThreeValueLine(std::string_view line);
 
 // First pass. `file` is open for binary reading at its start. Returns 1 when
-// the file is in the format (the file is then at its end), 0 when it is not
-// (no title is written). Reads CR LF as LF, stops at Ctrl-Z, and reads a
-// final line that lacks a line feed as if it had one.
+// the file is in the format, 0 when it is not (no title is written). Reads CR
+// LF as LF, stops at Ctrl-Z, and reads a final line that lacks a line feed as
+// if it had one. Stops reading once the count has overflowed.
 int ScanHeader(std::FILE* file, HeaderInfo& info);
 
 // Second pass over a file that ScanHeader accepted: returns to the start and

@@ -1,3 +1,151 @@
-int main() {
-  return 1;
+// vxtxt: reads a Varlomet data file exactly as an import does and prints what
+// it found, for tests, scripts and users.
+//
+//   vxtxt dump FILE   titles, counts and every stored row
+//   vxtxt info FILE   titles, counts and the sum of each column
+//
+// Exit status: 0 the file is in the format, 1 usage error (or the columns
+// cannot be allocated, which ends an import too), 2 the file cannot be
+// opened, 3 it is not in the format.
+#include "datafile.h"
+#include "escape.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace {
+
+enum ExitStatus { kOk = 0, kUsage = 1, kCannotOpen = 2, kNotInFormat = 3 };
+
+// The starting content of every title field: a field that still holds it
+// was written by no line of the file.
+constexpr char kUnwritten[] = "no line wrote it";
+
+struct Columns {
+  std::unique_ptr<double[]> x, y, z;
+};
+
+void PrintTitle(const char* label, const char* title) {
+  const std::string shown = std::strcmp(title, kUnwritten) == 0 ? "unset" : EscapeString(title);
+  std::printf("%s %s\n", label, shown.c_str());
+}
+
+void PrintHeader(const HeaderInfo& info) {
+  PrintTitle("main-title", info.mainTitle);
+  PrintTitle("x-title", info.xTitle);
+  PrintTitle("y-title", info.yTitle);
+  PrintTitle("z-title", info.zTitle);
+  std::printf("data-lines %ld\n", static_cast<long>(info.dataLineCount));
+  std::printf("values %ld\n", static_cast<long>(info.valueCount));
+}
+
+void PrintRows(const HeaderInfo& info, const Columns& columns) {
+  for (std::int32_t k = 0; k < info.dataLineCount; ++k) {
+    if (info.hasZ)
+      std::printf("row %ld %.17g %.17g %.17g\n", static_cast<long>(k), columns.x[k], columns.y[k],
+                  columns.z[k]);
+    else
+      std::printf("row %ld %.17g %.17g\n", static_cast<long>(k), columns.x[k], columns.y[k]);
+  }
+}
+
+double Sum(const double* column, std::int32_t count) {
+  double sum = 0.0;
+  for (std::int32_t k = 0; k < count; ++k)
+    sum += column[k];
+  return sum;
+}
+
+void PrintSums(const HeaderInfo& info, const Columns& columns) {
+  std::printf("sum x %.17g\n", Sum(columns.x.get(), info.dataLineCount));
+  std::printf("sum y %.17g\n", Sum(columns.y.get(), info.dataLineCount));
+  if (info.hasZ)
+    std::printf("sum z %.17g\n", Sum(columns.z.get(), info.dataLineCount));
+}
+
+std::unique_ptr<double[]> ZeroedColumn(std::int32_t rows) {
+  return std::unique_ptr<double[]>(new (std::nothrow) double[rows > 0 ? rows : 1]());
+}
+
+void ClearTitles(HeaderInfo& info) {
+  std::strcpy(info.mainTitle, kUnwritten);
+  std::strcpy(info.xTitle, kUnwritten);
+  std::strcpy(info.yTitle, kUnwritten);
+  std::strcpy(info.zTitle, kUnwritten);
+}
+
+// Both passes, as an import makes them; fills info and columns or reports
+// why it cannot.
+int ReadFile(const char* path, HeaderInfo& info, Columns& columns) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) {
+    std::fprintf(stderr, "vxtxt: cannot open %s: %s\n", path, std::strerror(errno));
+    return kCannotOpen;
+  }
+  ClearTitles(info);
+  int status = kOk;
+  if (ScanHeader(file, info) != 1) {
+    std::fprintf(stderr, "vxtxt: %s: not a Varlomet data file\n", path);
+    status = kNotInFormat;
+  } else if (info.dataLineCountOverflow) {
+    std::fprintf(stderr, "vxtxt: %s: more than %ld data lines, too many to import\n", path,
+                 static_cast<long>(INT32_MAX));
+    status = kNotInFormat;
+  } else {
+    columns.x = ZeroedColumn(info.dataLineCount);
+    columns.y = ZeroedColumn(info.dataLineCount);
+    if (info.hasZ)
+      columns.z = ZeroedColumn(info.dataLineCount);
+    if (!columns.x || !columns.y || (info.hasZ && !columns.z)) {
+      std::fprintf(stderr, "vxtxt: %s: no memory for %ld rows\n", path,
+                   static_cast<long>(info.dataLineCount));
+      status = kUsage;
+    } else {
+      ReadDataLines(file, columns.x.get(), columns.y.get(), columns.z.get(), info.hasZ,
+                    static_cast<std::size_t>(info.dataLineCount));
+    }
+  }
+  std::fclose(file);
+  return status;
+}
+
+int Usage() {
+  std::fputs("usage: vxtxt dump FILE\n       vxtxt info FILE\n", stderr);
+  return kUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The output is the same bytes on every platform: no CR before each LF.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  if (argc != 3)
+    return Usage();
+  const bool dump = std::strcmp(argv[1], "dump") == 0;
+  const bool info = std::strcmp(argv[1], "info") == 0;
+  if (!dump && !info)
+    return Usage();
+
+  HeaderInfo header;
+  Columns columns;
+  const int status = ReadFile(argv[2], header, columns);
+  if (status != kOk)
+    return status;
+  PrintHeader(header);
+  if (dump)
+    PrintRows(header, columns);
+  else
+    PrintSums(header, columns);
+  return std::fflush(stdout) == 0 ? kOk : kUsage;
 }

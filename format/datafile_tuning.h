@@ -1,0 +1,28 @@
+// The two passes with their limits made adjustable, so that tests can cross
+// many block boundaries in small files and reach the count limit without a
+// file of several gigabytes. The public entry points use the defaults.
+#ifndef VX_FORMAT_DATAFILE_TUNING_H
+#define VX_FORMAT_DATAFILE_TUNING_H
+
+#include "datafile.h"
+#include "line_reader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+namespace vxformat_internal {
+
+struct ReaderTuning {
+  std::size_t blockBytes = kDefaultBlockBytes;
+  std::int32_t maxDataLineCount = INT32_MAX;
+};
+
+int ScanHeaderTuned(std::FILE* file, HeaderInfo& info, const ReaderTuning& tuning);
+
+std::size_t ReadDataLinesTuned(std::FILE* file, double* xColumn, double* yColumn, double* zColumn,
+                               bool hasZ, std::size_t rowCapacity, const ReaderTuning& tuning);
+
+}  // namespace vxformat_internal
+
+#endif  // VX_FORMAT_DATAFILE_TUNING_H

@@ -1,0 +1,52 @@
+#include "line_reader.h"
+
+#include <new>
+
+namespace vxformat_internal {
+
+namespace {
+
+constexpr char kCtrlZ = 26;
+
+}  // namespace
+
+LineReader::LineReader(std::FILE* file, std::size_t blockBytes) : file_(file) {
+  if (blockBytes < 2 * kWindow)
+    blockBytes = 2 * kWindow;
+  heapBuffer_.reset(new (std::nothrow) char[blockBytes + 1]);
+  if (heapBuffer_) {
+    buffer_ = heapBuffer_.get();
+    capacity_ = blockBytes;
+  } else {
+    buffer_ = fallbackBuffer_;
+    capacity_ = sizeof fallbackBuffer_ - 1;
+  }
+  pos_ = end_ = nextZero_ = buffer_;
+}
+
+void LineReader::Refill() {
+  const std::size_t rest = static_cast<std::size_t>(end_ - pos_);
+  std::memmove(buffer_, pos_, rest);
+  pos_ = buffer_;
+  end_ = buffer_ + rest;
+
+  const std::size_t wanted = capacity_ - rest;
+  std::size_t got = std::fread(end_, 1, wanted, file_);
+  // A short read is the end of the file or a read error; both end the file.
+  if (got < wanted)
+    atEnd_ = true;
+  if (void* ctrlZ = std::memchr(end_, kCtrlZ, got)) {
+    got = static_cast<std::size_t>(static_cast<char*>(ctrlZ) - end_);
+    atEnd_ = true;
+  }
+  if (got > 0) {
+    readAny_ = true;
+    lastByte_ = end_[got - 1];
+    end_ += got;
+  }
+  if (atEnd_ && readAny_ && lastByte_ != '\n')
+    *end_++ = '\n';
+  FindNextZero();
+}
+
+}  // namespace vxformat_internal

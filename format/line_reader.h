@@ -1,0 +1,103 @@
+// Reads a data file, opened in binary mode, as the text-mode line pieces both
+// passes work on. This is the only place that knows how bytes become lines:
+//  - a CR directly before a LF is dropped; any other CR is an ordinary byte;
+//  - Ctrl-Z (byte 26) ends the file;
+//  - a final line without a LF is read as if it had one, so that editors
+//    that omit the last line feed do not cost the last value;
+//  - a piece ends after a LF or after MAX_LINE_CHARS characters, counted
+//    once CR LF has become LF;
+//  - a zero byte ends a piece's text, though the piece still spans its bytes.
+#ifndef VX_FORMAT_LINE_READER_H
+#define VX_FORMAT_LINE_READER_H
+
+#include "datafile.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace vxformat_internal {
+
+inline constexpr std::size_t kDefaultBlockBytes = 256 * 1024;
+
+class LineReader {
+ public:
+  // blockBytes is the size of each read; tests make it small to cross many
+  // block boundaries.
+  explicit LineReader(std::FILE* file, std::size_t blockBytes = kDefaultBlockBytes);
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // Yields the text of the next piece; false at the end of the file.
+  bool Next(std::string_view& text) {
+    if (!atEnd_ && static_cast<std::size_t>(end_ - pos_) < kWindow)
+      Refill();
+    if (pos_ == end_)
+      return false;
+    char* const begin = pos_;
+    char* const pieceEnd = CutPiece();
+    char* textEnd = pieceEnd;
+    if (nextZero_ < pieceEnd) {
+      textEnd = nextZero_;
+      FindNextZero();
+    }
+    text = std::string_view(begin, static_cast<std::size_t>(textEnd - begin));
+    return true;
+  }
+
+ private:
+  // A piece and the byte after it decide where the piece ends: a CR at the
+  // 100th place followed by a LF collapses into a LF that still fits.
+  static constexpr std::size_t kWindow = MAX_LINE_CHARS + 1;
+
+  // Ends the piece that starts at pos_, advances pos_ past its bytes and
+  // returns the end of the piece as it reads (a dropped CR becomes its LF).
+  char* CutPiece() {
+    char* const begin = pos_;
+    std::size_t window = static_cast<std::size_t>(end_ - begin);
+    if (window > kWindow)
+      window = kWindow;
+    char* lf = static_cast<char*>(std::memchr(begin, '\n', window));
+    if (lf == nullptr) {
+      pos_ = begin + (window < MAX_LINE_CHARS ? window : MAX_LINE_CHARS);
+      return pos_;
+    }
+    if (lf > begin && lf[-1] == '\r') {
+      lf[-1] = '\n';
+      pos_ = lf + 1;
+      return lf;
+    }
+    if (lf - begin < MAX_LINE_CHARS) {
+      pos_ = lf + 1;
+      return pos_;
+    }
+    pos_ = begin + MAX_LINE_CHARS;
+    return pos_;
+  }
+
+  void FindNextZero() {
+    void* zero = std::memchr(pos_, '\0', static_cast<std::size_t>(end_ - pos_));
+    nextZero_ = zero ? static_cast<char*>(zero) : end_;
+  }
+
+  void Refill();
+
+  std::FILE* file_;
+  std::unique_ptr<char[]> heapBuffer_;
+  // Used when the block cannot be allocated: slower, but the file still reads.
+  char fallbackBuffer_[4 * kWindow + 1];
+  char* buffer_;
+  std::size_t capacity_;  // bytes a read may fill; one more is kept for the LF of the mend
+  char* pos_;
+  char* end_;
+  char* nextZero_;
+  bool atEnd_ = false;
+  bool readAny_ = false;
+  char lastByte_ = '\0';
+};
+
+}  // namespace vxformat_internal
+
+#endif  // VX_FORMAT_LINE_READER_H
