@@ -1,0 +1,122 @@
+// _ExportData called in this process, the way a host calls it, for the
+// arguments that vxhost always passes valid: the checks before the file is
+// opened. This program is the host: its application object records the
+// message boxes and the wait cursor.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "scratch.h"
+#include "vxafx.h"
+#include "vxtxtio.h"
+
+namespace {
+
+struct Message {
+  std::string text;
+  UINT style;
+  UINT help;
+};
+
+class RecordingApp : public CWinApp {
+ public:
+  int DoMessageBox(LPCSTR prompt, UINT type, UINT help) override {
+    messages.push_back({prompt, type, help});
+    return IDOK;
+  }
+  void DoWaitCursor(int code) override { waitCursor.push_back(code); }
+
+  void Clear() {
+    messages.clear();
+    waitCursor.clear();
+  }
+
+  std::vector<Message> messages;
+  std::vector<int> waitCursor;
+};
+
+RecordingApp theApp;
+
+class ExportEntry : public testing::Test {
+ protected:
+  void SetUp() override {
+    theApp.Clear();
+    filter_ = LoadLibraryA("vx~txtio.dll");
+    ASSERT_NE(filter_, nullptr);
+    // Through void*, the one cast from FARPROC that the compiler accepts.
+    exportData_ = reinterpret_cast<ExportDataProc>(
+        reinterpret_cast<void*>(GetProcAddress(filter_, MAKEINTRESOURCEA(6))));
+    ASSERT_NE(exportData_, nullptr);
+    // Without a display only a message-only window can be made.
+    window_ =
+        CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(window_, nullptr);
+  }
+  void TearDown() override {
+    DestroyWindow(window_);
+    FreeLibrary(filter_);
+  }
+
+  SHORT Call(DWORD hostValue1, DWORD hostValue2, HWND window, SheetHandle sheet, int column2,
+             LPCSTR path) {
+    const HINSTANCE resources = AfxGetModuleState()->m_hCurrentResourceHandle;
+    SHORT result =
+        exportData_(hostValue1, hostValue2, window, sheet, 0, 0, column2, 3, path, 0, 0, 0, 0);
+    EXPECT_EQ(AfxGetModuleState()->m_hCurrentResourceHandle, resources);
+    return result;
+  }
+
+  HMODULE filter_ = nullptr;
+  ExportDataProc exportData_ = nullptr;
+  HWND window_ = nullptr;
+};
+
+TEST_F(ExportEntry, TheWidthIsCheckedBeforeAnythingElse) {
+  for (int column2 : {0, 3, -4}) {
+    SCOPED_TRACE(column2);
+    theApp.Clear();
+    EXPECT_EQ(Call(0, 0, nullptr, 0, column2, nullptr), 1);
+    ASSERT_EQ(theApp.messages.size(), 1u);
+    EXPECT_EQ(theApp.messages[0].text, "Varlomet Export only \nsupports 2 or 3 columns !");
+    EXPECT_EQ(theApp.messages[0].style, static_cast<UINT>(MB_ICONSTOP));
+    EXPECT_EQ(theApp.messages[0].help, 0u);
+    EXPECT_TRUE(theApp.waitCursor.empty());
+  }
+}
+
+TEST_F(ExportEntry, FailedArgumentChecksAreSilent) {
+  ScratchFolder scratch;
+  const std::string out = scratch.Path("out.txt");
+  HWND gone =
+      CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  DestroyWindow(gone);
+  // A made-up worksheet: every case fails before the worksheet is asked.
+  const SheetHandle sheet = 1;
+  const struct {
+    const char* what;
+    DWORD hostValue1, hostValue2;
+    HWND window;
+    SheetHandle sheet;
+    const char* path;
+  } cases[] = {
+      {"first host value zero", 0, 1, window_, sheet, out.c_str()},
+      {"second host value zero", 1, 0, window_, sheet, out.c_str()},
+      {"no window", 1, 1, nullptr, sheet, out.c_str()},
+      {"a window no more", 1, 1, gone, sheet, out.c_str()},
+      {"no worksheet", 1, 1, window_, 0, out.c_str()},
+      {"no path", 1, 1, window_, sheet, nullptr},
+      {"empty path", 1, 1, window_, sheet, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    theApp.Clear();
+    EXPECT_EQ(Call(c.hostValue1, c.hostValue2, c.window, c.sheet, 1, c.path), 1);
+    EXPECT_TRUE(theApp.messages.empty());
+    EXPECT_TRUE(theApp.waitCursor.empty());
+    EXPECT_FALSE(FileExists(out));
+  }
+}
+
+}  // namespace
