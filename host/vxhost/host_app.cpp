@@ -1,0 +1,38 @@
+#include "host_app.h"
+
+#include <cstdio>
+#include <string>
+
+void HostApp::Attach(Trace* trace, HWND hostWindow, bool display) {
+  trace_ = trace;
+  hostWindow_ = hostWindow;
+  display_ = display;
+}
+
+int HostApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT /*nIDPrompt*/) {
+  if (Tracing()) {
+    trace_->Event("message " + TraceText(lpszPrompt));
+    return IDOK;
+  }
+  std::fflush(stdout);
+  if (display_) {
+    int answer = MessageBoxA(hostWindow_, lpszPrompt, m_pszAppName, nType);
+    if (answer > 0)
+      return answer;
+  }
+  // No box can be shown: the text still reaches the person at the console.
+  std::fprintf(stderr, "vxhost: message: %s\n", TraceText(lpszPrompt).c_str());
+  return IDOK;
+}
+
+void HostApp::DoWaitCursor(int nCode) {
+  if (Tracing() && nCode != 0)
+    trace_->Event(nCode > 0 ? "wait-begin" : "wait-end");
+  CWinApp::DoWaitCursor(nCode);
+}
+
+void HostApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {
+  if (Tracing())
+    trace_->Event("help " + std::to_string(static_cast<unsigned long>(dwData)));
+  CWinApp::WinHelp(dwData, nCmd);
+}

@@ -1,0 +1,199 @@
+// vxhost: our own host for the filter. It loads vx~txtio.dll, binds its
+// entry points by ordinal, and runs one command (see kUsage).
+#include <fcntl.h>
+#include <io.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "checks.h"
+#include "dialog_driver.h"
+#include "filter.h"
+#include "host_app.h"
+#include "host_window.h"
+#include "options.h"
+#include "sheet_printer.h"
+#include "trace.h"
+#include "vxprgrsctl.h"
+#include "vxsheetctl.h"
+
+// The application object of the executable's module state: the filter's
+// message boxes and wait cursor come to it.
+HostApp theApp;
+
+namespace {
+
+// Output goes through a buffer that needs no heap, so that printing the
+// trace neither fails under --exhaust-memory nor shows as growth under
+// --repeat.
+char stdoutBuffer[1 << 16];
+
+void SetUpOutput() {
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  std::setvbuf(stdout, stdoutBuffer, _IOFBF, sizeof stdoutBuffer);
+}
+
+void PrintText(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+std::string HexResult(LONG result) {
+  char text[32];
+  std::snprintf(text, sizeof text, "result 0x%08lx", static_cast<unsigned long>(result));
+  return text;
+}
+
+// A handle that was a window and is none any more.
+HWND StaleWindowHandle() {
+  HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  DestroyWindow(window);
+  return window;
+}
+
+void PlanImportFaults(const ImportOptions& options) {
+  VxSheetResetCalls();
+  for (int n : options.failingPuts)
+    VxSheetFailPut(n);
+  VxProgressReset();
+  if (options.noProgress)
+    VxProgressFailOpen();
+  if (options.stopAtUpdate > 0)
+    VxProgressStopAtUpdate(options.stopAtUpdate);
+}
+
+int RunImport(const ImportOptions& options, const Filter& filter) {
+  Trace trace;
+  trace.ListenToLibraries();
+  HostWindow window(trace, "vxhost");
+  if (window.handle() == nullptr) {
+    std::fprintf(stderr, "vxhost: cannot create the host window\n");
+    return kExitNoFilter;
+  }
+  theApp.Attach(&trace, window.handle(), window.topLevel());
+  SheetHandle sheet = VxSheetCreate();
+  window.SetCurrentSheet(sheet);
+  if (options.reportWindows)
+    trace.ReportWindows(window.handle());
+  if (options.exhaustMemory)
+    ExhaustAddressSpace();
+
+  int runs = std::max(1, options.repeat);
+  bool clean = true;
+  LONG result = 0;
+  ProcessCounters afterFirst{};
+  for (int run = 1; run <= runs; ++run) {
+    trace.SetEnabled(options.trace && run == runs);
+    PlanImportFaults(options);
+    CallChecks checks({options.file});
+    {
+      DialogDriver dialog(options.dialog, trace);
+      result = filter.importData(0, 0, window.handle(), options.column, options.row,
+                                 options.file.c_str(), 0, options.silent ? 1 : 0, 0);
+    }
+    clean = checks.Verify(trace) && clean;
+    if (run == 1)
+      afterFirst = MeasureProcess();
+  }
+  ProcessCounters afterLast = MeasureProcess();
+
+  if (options.trace) {
+    trace.Event(HexResult(result));
+  } else {
+    PrintText(FormatSheet(sheet));
+    PrintText(HexResult(result) + "\n");
+  }
+  if (options.repeat > 0) {
+    PrintText("repeat-growth handles " + std::to_string(afterLast.handles - afterFirst.handles) +
+              " memory " + std::to_string(afterLast.committedBytes - afterFirst.committedBytes) +
+              "\n");
+  }
+  trace.PrintWindowNotes();
+  theApp.Attach(nullptr, nullptr, false);
+  return clean ? kExitDone : kExitCheckFailed;
+}
+
+int RunExport(const ExportOptions& options, const Filter& filter) {
+  Trace trace;
+  trace.ListenToLibraries();
+  trace.SetEnabled(options.trace);
+  HostWindow window(trace, "vxhost");
+  if (window.handle() == nullptr) {
+    std::fprintf(stderr, "vxhost: cannot create the host window\n");
+    return kExitNoFilter;
+  }
+  theApp.Attach(&trace, window.handle(), window.topLevel());
+  SheetHandle sheet = VxSheetCreate();
+  char error[1024];
+  if (VxSheetLoadFile(sheet, options.sheetFile.c_str(), error, sizeof error) != 0) {
+    std::fprintf(stderr, "vxhost: %s\n", error);
+    return kExitUsage;
+  }
+  window.SetCurrentSheet(sheet);
+  HWND hostWindow = options.badWindow ? StaleWindowHandle() : window.handle();
+
+  CallChecks checks({options.out});
+  SHORT result = filter.exportData(options.hostValue1, options.hostValue2, hostWindow,
+                                   options.nullSheet ? 0 : sheet, options.column1, options.row1,
+                                   options.column2, options.row2, options.out.c_str(), 0, 0, 0, 0);
+  bool clean = checks.Verify(trace);
+  std::string line = "result " + std::to_string(result);
+  if (options.trace)
+    trace.Event(line);
+  else
+    PrintText(line + "\n");
+  theApp.Attach(nullptr, nullptr, false);
+  return clean ? kExitDone : kExitCheckFailed;
+}
+
+int RunExports(const Filter& filter) {
+  for (int i = 0; i < 5; ++i) {
+    PrintText(std::to_string(kFilterExports[i].ordinal) + " " + filter.NamesFound()[i] + "\n");
+  }
+  PrintText("_IsImportableData(0) = " + std::to_string(filter.isImportableData(0)) + "\n");
+  PrintText("_IsImportablePage(0) = " + std::to_string(filter.isImportablePage(0)) + "\n");
+  return kExitDone;
+}
+
+int Run(const Options& options) {
+  if (options.command == Options::Command::kHelp) {
+    PrintText(kUsage);
+    return kExitDone;
+  }
+  AfxWinInit(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
+  Filter filter;
+  std::string error;
+  if (!filter.Load(error)) {
+    std::fprintf(stderr, "vxhost: %s\n", error.c_str());
+    return kExitNoFilter;
+  }
+  switch (options.command) {
+    case Options::Command::kImport:
+      return RunImport(options.import, filter);
+    case Options::Command::kExport:
+      return RunExport(options.exportOptions, filter);
+    default:
+      return RunExports(filter);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SetUpOutput();
+  std::vector<std::string> args(argv, argv + argc);
+  Options options;
+  std::string error;
+  int status;
+  if (!ParseOptions(args, options, error)) {
+    std::fprintf(stderr, "vxhost: %s\nTry 'vxhost --help'.\n", error.c_str());
+    status = kExitUsage;
+  } else {
+    status = Run(options);
+  }
+  std::fflush(stdout);
+  return status;
+}

@@ -1,0 +1,275 @@
+// vx~sheet.dll: the host's worksheet library, exported by ordinal, and its
+// control interface. Every entry point catches what the library throws, so
+// that a call from the filter never unwinds across the module boundary.
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <new>
+#include <set>
+
+#include "cell_record.h"
+#include "sheet_file.h"
+#include "vxsheetctl.h"
+#include "worksheet.h"
+
+namespace {
+
+// Handles start far from 0 and from small numbers, so that a caller that
+// passes some other value where a worksheet belongs is caught.
+constexpr SheetHandle kFirstHandle = 0x5E000001;
+
+struct Library {
+  std::map<SheetHandle, std::unique_ptr<Worksheet>> sheets;
+  SheetHandle nextHandle = kFirstHandle;
+  VxSheetEventSink sink = nullptr;
+  void* sinkContext = nullptr;
+  int putCalls = 0;
+  std::set<int> failingPuts;
+};
+
+Library& TheLibrary() {
+  static Library library;
+  return library;
+}
+
+Worksheet* FindSheet(SheetHandle sheet) {
+  auto& sheets = TheLibrary().sheets;
+  auto found = sheets.find(sheet);
+  return found == sheets.end() ? nullptr : found->second.get();
+}
+
+void Report(VxSheetCall call, SheetHandle sheet, int column, int row, int failed,
+            const CellValue* cell, const char* text) {
+  Library& library = TheLibrary();
+  if (library.sink == nullptr)
+    return;
+  VxSheetEvent event{};
+  event.call = call;
+  event.sheet = sheet;
+  event.column = column;
+  event.row = row;
+  event.failed = failed;
+  if (cell != nullptr)
+    event.cell = *cell;
+  event.text = text;
+  library.sink(&event, library.sinkContext);
+}
+
+// Copies text into a caller's buffer of `capacity` bytes, cut so that it
+// always ends in a terminator.
+void CopyOut(const std::string& text, LPSTR buffer, int capacity) {
+  if (buffer == nullptr || capacity <= 0)
+    return;
+  std::size_t length = std::min(std::strlen(text.c_str()), static_cast<std::size_t>(capacity - 1));
+  std::memcpy(buffer, text.data(), length);
+  buffer[length] = '\0';
+}
+
+bool PutFailsByPlan() {
+  Library& library = TheLibrary();
+  ++library.putCalls;
+  return library.failingPuts.count(library.putCalls) != 0;
+}
+
+}  // namespace
+
+// ---- Import side ----
+
+VXSHEET_API int WINAPI SheetSetTitle(SheetHandle sheet, LPCSTR title) {
+  try {
+    Worksheet* target = FindSheet(sheet);
+    if (target != nullptr && title != nullptr)
+      target->SetTitle(title);
+  } catch (...) {
+  }
+  Report(VXSHEET_SET_TITLE, sheet, 0, 0, 0, nullptr, title);
+  return 0;
+}
+
+VXSHEET_API int WINAPI SheetSetColumnTitle(SheetHandle sheet, int column, LPCSTR title) {
+  try {
+    Worksheet* target = FindSheet(sheet);
+    if (target != nullptr && title != nullptr)
+      target->SetColumnTitle(column, title);
+  } catch (...) {
+  }
+  Report(VXSHEET_SET_COLUMN_TITLE, sheet, column, 0, 0, nullptr, title);
+  return 0;
+}
+
+VXSHEET_API int WINAPI CellSetNumber(CellValue* cell, const double* number) {
+  if (cell == nullptr || number == nullptr)
+    return 1;
+  *cell = MakeNumberCell(*number);
+  Report(VXSHEET_SET_NUMBER, 0, 0, 0, 0, cell, nullptr);
+  return 0;
+}
+
+VXSHEET_API int WINAPI SheetPutCell(SheetHandle sheet, const CellValue* cell, int column, int row,
+                                    int /*one*/, int /*thirtyTwo*/) {
+  bool failed = PutFailsByPlan();
+  Worksheet* target = FindSheet(sheet);
+  if (target == nullptr || cell == nullptr)
+    failed = true;
+  if (!failed) {
+    try {
+      target->Put(column, row, *cell);
+    } catch (...) {
+      failed = true;
+    }
+  }
+  Report(VXSHEET_PUT_CELL, sheet, column, row, failed ? 1 : 0, cell, nullptr);
+  return failed ? 1 : 0;
+}
+
+// ---- Export side ----
+
+VXSHEET_API int WINAPI SheetGetTitle(SheetHandle sheet, LPSTR title, int capacity) {
+  Worksheet* source = FindSheet(sheet);
+  static const std::string kNone;
+  CopyOut(source != nullptr && source->Title() ? *source->Title() : kNone, title, capacity);
+  Report(VXSHEET_GET_TITLE, sheet, 0, 0, source == nullptr, nullptr, title);
+  return source == nullptr ? 1 : 0;
+}
+
+VXSHEET_API int WINAPI SheetGetColumnTitle(SheetHandle sheet, int column, LPSTR title) {
+  Worksheet* source = FindSheet(sheet);
+  static const std::string kNone;
+  CopyOut(source != nullptr ? source->ColumnTitle(column) : kNone, title, VXSHEET_TEXT_CAPACITY);
+  Report(VXSHEET_GET_COLUMN_TITLE, sheet, column, 0, source == nullptr, nullptr, title);
+  return source == nullptr ? 1 : 0;
+}
+
+VXSHEET_API int WINAPI SheetGetCell(SheetHandle sheet, CellValue* cell, int column, int row,
+                                    int /*one*/, int /*zero*/) {
+  Worksheet* source = FindSheet(sheet);
+  bool failed = source == nullptr || cell == nullptr || source->FetchFails(column, row);
+  if (!failed) {
+    const CellValue* stored = source->Find(column, row);
+    *cell = stored != nullptr ? *stored : MakeCodeCell(CELL_TYPE_BLANK);
+  }
+  Report(VXSHEET_GET_CELL, sheet, column, row, failed ? 1 : 0, failed ? nullptr : cell, nullptr);
+  return failed ? 1 : 0;
+}
+
+VXSHEET_API int WINAPI CellResolve(CellValue* cell) {
+  if (cell == nullptr)
+    return 1;
+  *cell = ResolveCell(*cell);
+  Report(VXSHEET_RESOLVE, 0, 0, 0, 0, cell, nullptr);
+  return 0;
+}
+
+VXSHEET_API void WINAPI CellGetNumber(const CellValue* cell, double* number) {
+  if (number == nullptr)
+    return;
+  *number = cell != nullptr ? CellNumber(*cell) : 0.0;
+  Report(VXSHEET_GET_NUMBER, 0, 0, 0, 0, cell, nullptr);
+}
+
+VXSHEET_API void WINAPI CellGetText(const CellValue* cell, LPSTR text) {
+  static const std::string kNone;
+  CopyOut(cell != nullptr ? CellText(*cell) : kNone, text, VXSHEET_TEXT_CAPACITY);
+  Report(VXSHEET_GET_TEXT, 0, 0, 0, 0, cell, text);
+}
+
+// ---- Control interface ----
+
+VXSHEETCTL_API SheetHandle VxSheetCreate(void) {
+  try {
+    Library& library = TheLibrary();
+    SheetHandle handle = library.nextHandle++;
+    library.sheets[handle] = std::make_unique<Worksheet>();
+    return handle;
+  } catch (...) {
+    return 0;
+  }
+}
+
+VXSHEETCTL_API void VxSheetDestroy(SheetHandle sheet) {
+  TheLibrary().sheets.erase(sheet);
+}
+
+VXSHEETCTL_API int VxSheetLoadFile(SheetHandle sheet, const char* path, char* error,
+                                   int errorCapacity) {
+  std::string message;
+  try {
+    Worksheet* target = FindSheet(sheet);
+    if (target == nullptr)
+      message = "no such worksheet";
+    else if (path == nullptr)
+      message = "no worksheet file named";
+    else if (LoadSheetFile(path, *target, message))
+      return 0;
+  } catch (const std::bad_alloc&) {
+    message = std::string(path != nullptr ? path : "") + ": not enough memory to load it";
+  } catch (...) {
+    message = "the worksheet file could not be loaded";
+  }
+  CopyOut(message, error, errorCapacity);
+  return 1;
+}
+
+VXSHEETCTL_API void VxSheetSetEventSink(VxSheetEventSink sink, void* context) {
+  Library& library = TheLibrary();
+  library.sink = sink;
+  library.sinkContext = context;
+}
+
+VXSHEETCTL_API void VxSheetResetCalls(void) {
+  Library& library = TheLibrary();
+  library.putCalls = 0;
+  library.failingPuts.clear();
+}
+
+VXSHEETCTL_API void VxSheetFailPut(int n) {
+  try {
+    TheLibrary().failingPuts.insert(n);
+  } catch (...) {
+  }
+}
+
+VXSHEETCTL_API void VxSheetFailFetch(SheetHandle sheet, int column, int row) {
+  try {
+    if (Worksheet* target = FindSheet(sheet))
+      target->FailFetch(column, row);
+  } catch (...) {
+  }
+}
+
+VXSHEETCTL_API const char* VxSheetTitle(SheetHandle sheet) {
+  Worksheet* source = FindSheet(sheet);
+  return source != nullptr && source->Title() ? source->Title()->c_str() : nullptr;
+}
+
+VXSHEETCTL_API const char* VxSheetColumnTitleAt(SheetHandle sheet, int index, int* column) {
+  Worksheet* source = FindSheet(sheet);
+  if (source == nullptr || index < 0 ||
+      static_cast<std::size_t>(index) >= source->ColumnTitles().size())
+    return nullptr;
+  auto entry = std::next(source->ColumnTitles().begin(), index);
+  if (column != nullptr)
+    *column = entry->first;
+  return entry->second.c_str();
+}
+
+VXSHEETCTL_API int VxSheetGetExtent(SheetHandle sheet, VxSheetExtent* extent) {
+  Worksheet* source = FindSheet(sheet);
+  if (source == nullptr || source->Empty() || extent == nullptr)
+    return 0;
+  *extent = {source->FirstColumn(), source->LastColumn(), source->FirstRow(), source->LastRow()};
+  return 1;
+}
+
+VXSHEETCTL_API int VxSheetPeekCell(SheetHandle sheet, int column, int row, CellValue* cell) {
+  Worksheet* source = FindSheet(sheet);
+  const CellValue* stored = source != nullptr ? source->Find(column, row) : nullptr;
+  if (cell != nullptr)
+    *cell = stored != nullptr ? *stored : MakeCodeCell(CELL_TYPE_BLANK);
+  return stored != nullptr ? 1 : 0;
+}
+
+VXSHEETCTL_API const char* VxSheetCellText(const CellValue* cell) {
+  return cell != nullptr ? CellText(*cell).c_str() : "";
+}

@@ -1,0 +1,231 @@
+#include "sheet_file.h"
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "cell_record.h"
+
+namespace {
+
+using Action = std::function<void(Worksheet&)>;
+
+// Thrown with the reason when a statement is malformed.
+struct Malformed {
+  std::string reason;
+};
+
+// Reads one statement from left to right.
+class StatementReader {
+ public:
+  explicit StatementReader(std::string_view line) : rest_(line) {}
+
+  std::string_view Word(const char* what) {
+    SkipBlanks();
+    std::size_t end = rest_.find(' ');
+    std::string_view word = rest_.substr(0, end);
+    if (word.empty())
+      throw Malformed{std::string("missing ") + what};
+    rest_.remove_prefix(word.size());
+    return word;
+  }
+
+  int Integer(const char* what, long long low, long long high) {
+    std::string_view word = Word(what);
+    long long value = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || end != word.data() + word.size() || value < low || value > high)
+      throw Malformed{std::string("bad ") + what + " \"" + std::string(word) + "\""};
+    return static_cast<int>(value);
+  }
+
+  int Index(const char* what) { return Integer(what, INT_MIN, INT_MAX); }
+
+  double Number() {
+    std::string_view word = Word("VALUE");
+    std::string_view digits = word;
+    // from_chars takes no plus sign; a sign after it stays an error.
+    if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-' && digits[1] != '+')
+      digits.remove_prefix(1);
+    double value = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size())
+      throw Malformed{"bad VALUE \"" + std::string(word) + "\""};
+    return value;
+  }
+
+  // The rest of the line after exactly one blank, unescaped.
+  std::string Text() {
+    if (rest_.empty() || rest_[0] != ' ')
+      throw Malformed{"missing TEXT (it follows one blank)"};
+    rest_.remove_prefix(1);
+    std::string text = Unescape(rest_);
+    rest_ = {};
+    return text;
+  }
+
+  void End() {
+    SkipBlanks();
+    if (!rest_.empty())
+      throw Malformed{"unexpected \"" + std::string(rest_) + "\" at the end"};
+  }
+
+ private:
+  void SkipBlanks() {
+    while (!rest_.empty() && rest_[0] == ' ')
+      rest_.remove_prefix(1);
+  }
+
+  static int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+      return c - '0';
+    if (c >= 'a' && c <= 'f')
+      return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+      return c - 'A' + 10;
+    return -1;
+  }
+
+  static std::string Unescape(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '\\') {
+        out += text[i];
+        continue;
+      }
+      char next = i + 1 < text.size() ? text[i + 1] : '\0';
+      ++i;
+      switch (next) {
+        case 'n':
+          out += '\n';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case 'x': {
+          int high = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
+          int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
+          if (high < 0 || low < 0)
+            throw Malformed{"\\x needs two hex digits"};
+          out += static_cast<char>(high * 16 + low);
+          i += 2;
+          break;
+        }
+        default:
+          throw Malformed{"unknown escape \\" + std::string(1, next)};
+      }
+    }
+    return out;
+  }
+
+  std::string_view rest_;
+};
+
+// A cell in one of the forms number, text and code, after its COL ROW.
+CellValue ReadCellForm(StatementReader& reader, std::string_view form) {
+  if (form == "number")
+    return MakeNumberCell(reader.Number());
+  if (form == "code") {
+    int code = reader.Integer("CODE", 0, 255);
+    reader.End();
+    return MakeCodeCell(static_cast<unsigned char>(code));
+  }
+  if (form == "text") {
+    int code = reader.Integer("CODE", 0, 255);
+    if (!IsTextCode(code))
+      throw Malformed{"a text cell's CODE is 1 to 15 or 32"};
+    return MakeTextCell(static_cast<unsigned char>(code), reader.Text());
+  }
+  throw Malformed{"unknown cell form \"" + std::string(form) + "\""};
+}
+
+Action ReadStatement(std::string_view line) {
+  StatementReader reader(line);
+  std::string_view keyword = reader.Word("statement");
+  if (keyword == "title") {
+    std::string title = reader.Text();
+    return [title](Worksheet& sheet) { sheet.SetTitle(title); };
+  }
+  if (keyword == "column-title") {
+    int column = reader.Index("COL");
+    std::string title = reader.Text();
+    return [column, title](Worksheet& sheet) { sheet.SetColumnTitle(column, title); };
+  }
+  if (keyword == "fail") {
+    int column = reader.Index("COL");
+    int row = reader.Index("ROW");
+    reader.End();
+    return [column, row](Worksheet& sheet) { sheet.FailFetch(column, row); };
+  }
+  if (keyword != "number" && keyword != "text" && keyword != "code" && keyword != "resolve")
+    throw Malformed{"unknown statement \"" + std::string(keyword) + "\""};
+  int column = reader.Index("COL");
+  int row = reader.Index("ROW");
+  CellValue cell;
+  if (keyword == "resolve")
+    cell = MakeUnresolvedCell(ReadCellForm(reader, reader.Word("cell form")));
+  else
+    cell = ReadCellForm(reader, keyword);
+  reader.End();
+  return [column, row, cell](Worksheet& sheet) { sheet.Put(column, row, cell); };
+}
+
+bool ReadWholeFile(const std::string& path, std::string& content) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr)
+    return false;
+  char buffer[4096];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    content.append(buffer, got);
+  bool ok = !std::ferror(file);
+  std::fclose(file);
+  return ok;
+}
+
+bool Ignored(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos || line[0] == '#';
+}
+
+}  // namespace
+
+bool LoadSheetFile(const std::string& path, Worksheet& sheet, std::string& error) {
+  std::string content;
+  if (!ReadWholeFile(path, content)) {
+    error = path + ": cannot read the file";
+    return false;
+  }
+  std::vector<Action> actions;
+  std::string_view rest = content;
+  for (int lineNumber = 1; !rest.empty(); ++lineNumber) {
+    std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    if (Ignored(line))
+      continue;
+    try {
+      actions.push_back(ReadStatement(line));
+    } catch (const Malformed& malformed) {
+      error = path + ":" + std::to_string(lineNumber) + ": " + malformed.reason;
+      return false;
+    }
+  }
+  for (const Action& action : actions)
+    action(sheet);
+  return true;
+}

@@ -1,0 +1,65 @@
+// One worksheet of our host: a title, column titles and cells. Cells are
+// kept in pages of consecutive rows of one column, so that a large import
+// costs 16 bytes a cell and cells far apart cost no memory in between.
+#ifndef VX_HOST_VXSHEET_WORKSHEET_H
+#define VX_HOST_VXSHEET_WORKSHEET_H
+
+#include <bitset>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "vxsheet.h"
+
+class Worksheet {
+ public:
+  void SetTitle(std::string title) { title_ = std::move(title); }
+  const std::optional<std::string>& Title() const { return title_; }
+
+  void SetColumnTitle(int column, std::string title) { columnTitles_[column] = std::move(title); }
+  // Empty when the column has none.
+  const std::string& ColumnTitle(int column) const;
+  const std::map<int, std::string>& ColumnTitles() const { return columnTitles_; }
+
+  // Throws std::bad_alloc when there is no memory for the cell.
+  void Put(int column, int row, const CellValue& cell);
+  // Null when no cell is stored there.
+  const CellValue* Find(int column, int row) const;
+
+  void FailFetch(int column, int row) { failingFetches_.insert({column, row}); }
+  bool FetchFails(int column, int row) const { return failingFetches_.count({column, row}) != 0; }
+
+  bool Empty() const { return !hasCells_; }
+  int FirstColumn() const { return firstColumn_; }
+  int LastColumn() const { return lastColumn_; }
+  int FirstRow() const { return firstRow_; }
+  int LastRow() const { return lastRow_; }
+
+ private:
+  static constexpr int kPageRows = 4096;
+  struct Page {
+    CellValue cells[kPageRows];
+    std::bitset<kPageRows> stored;
+  };
+  // (column, page number); the page number is the row divided by
+  // kPageRows, rounded down.
+  using PageKey = std::pair<int, std::int64_t>;
+  static PageKey KeyOf(int column, int row);
+  static int SlotOf(int row);
+
+  std::optional<std::string> title_;
+  std::map<int, std::string> columnTitles_;
+  std::map<PageKey, std::unique_ptr<Page>> pages_;
+  // The page of the last put: imports store runs of cells in few pages.
+  PageKey lastKey_{};
+  Page* lastPage_ = nullptr;
+  std::set<std::pair<int, int>> failingFetches_;
+  bool hasCells_ = false;
+  int firstColumn_ = 0, lastColumn_ = 0, firstRow_ = 0, lastRow_ = 0;
+};
+
+#endif  // VX_HOST_VXSHEET_WORKSHEET_H
