@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+using vxformat_internal::ConvertNumericRun;
 using vxformat_internal::ConvertToken;
 using vxformat_internal::LineReader;
 using vxformat_internal::ReaderTuning;
@@ -103,6 +104,33 @@ void CutValues(std::string_view line, double* const (&values)[N]) {
   }
 }
 
+// The same cut in one walk for the usual line, in which each value is a
+// numeric run ended by a single separator: then the n-th separator is the
+// character that ends the n-th run, and each token is that run. Any other
+// line goes to CutValues.
+// paddedEnd: readable bytes follow the text (see ConvertNumericRun).
+template <int N>
+void CutRegularValues(std::string_view line, bool paddedEnd, double* const (&values)[N]) {
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  double found[N];
+  int count = 0;
+  for (; count < N; ++count) {
+    const char* stop;
+    if (!ConvertNumericRun(p, end, paddedEnd, found[count], stop) ||
+        (stop != end && IsNumericChar(static_cast<unsigned char>(*stop)))) {
+      CutValues(line, values);
+      return;
+    }
+    // A run that reaches the end of the text has no separator: not read.
+    if (stop == end)
+      break;
+    p = stop + 1;
+  }
+  for (int v = 0; v < count; ++v)
+    *values[v] = found[v];
+}
+
 }  // namespace
 
 bool IsThreeValueLine(std::string_view line) {
@@ -121,12 +149,12 @@ bool IsThreeValueLine(std::string_view line) {
 
 void ParseTwoValues(std::string_view line, double& x, double& y) {
   double* const values[] = {&x, &y};
-  CutValues(UpToZero(line), values);
+  CutRegularValues(UpToZero(line), false, values);
 }
 
 void ParseThreeValues(std::string_view line, double& x, double& y, double& z) {
   double* const values[] = {&x, &y, &z};
-  CutValues(UpToZero(line), values);
+  CutRegularValues(UpToZero(line), false, values);
 }
 
 namespace vxformat_internal {
@@ -170,11 +198,11 @@ std::size_t ReadDataLinesTuned(std::FILE* file, double* xColumn, double* yColumn
     double z = 0.0;
     if (hasZ) {
       double* const values[] = {&x, &y, &z};
-      CutValues(line, values);
+      CutRegularValues(line, true, values);
       zColumn[row] = z;
     } else {
       double* const values[] = {&x, &y};
-      CutValues(line, values);
+      CutRegularValues(line, true, values);
     }
     xColumn[row] = x;
     yColumn[row] = y;

@@ -5,13 +5,14 @@
 #define VX_FORMAT_DATAFILE_TUNING_H
 
 #include "datafile.h"
-#include "line_reader.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 namespace vxformat_internal {
+
+inline constexpr std::size_t kDefaultBlockBytes = 256 * 1024;
 
 struct ReaderTuning {
   std::size_t blockBytes = kDefaultBlockBytes;

@@ -13,13 +13,16 @@ constexpr char kCtrlZ = 26;
 LineReader::LineReader(std::FILE* file, std::size_t blockBytes) : file_(file) {
   if (blockBytes < 2 * kWindow)
     blockBytes = 2 * kWindow;
-  heapBuffer_.reset(new (std::nothrow) char[blockBytes + 1]);
+  // One byte more for the line feed of the mend, then the read-ahead. Zeroed,
+  // so that what a look past the data sees was at least written once.
+  heapBuffer_.reset(new (std::nothrow) char[blockBytes + 1 + kReadAhead]());
   if (heapBuffer_) {
     buffer_ = heapBuffer_.get();
     capacity_ = blockBytes;
   } else {
+    std::memset(fallbackBuffer_, 0, sizeof fallbackBuffer_);
     buffer_ = fallbackBuffer_;
-    capacity_ = sizeof fallbackBuffer_ - 1;
+    capacity_ = sizeof fallbackBuffer_ - 1 - kReadAhead;
   }
   pos_ = end_ = nextZero_ = buffer_;
 }

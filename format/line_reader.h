@@ -7,10 +7,13 @@
 //  - a piece ends after a LF or after MAX_LINE_CHARS characters, counted
 //    once CR LF has become LF;
 //  - a zero byte ends a piece's text, though the piece still spans its bytes.
+// kReadAhead bytes after the end of every text it yields are readable.
 #ifndef VX_FORMAT_LINE_READER_H
 #define VX_FORMAT_LINE_READER_H
 
 #include "datafile.h"
+#include "datafile_tuning.h"
+#include "number.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -18,9 +21,32 @@
 #include <memory>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vxformat_internal {
 
-inline constexpr std::size_t kDefaultBlockBytes = 256 * 1024;
+// The first LF among the n bytes at p, or null. The SSE2 form looks at whole
+// 16-byte chunks, so up to 15 bytes after the n must be readable; lines are
+// short, and a call per line costs more than the search.
+inline char* FindLineFeed(char* p, std::size_t n) {
+#if defined(__SSE2__)
+  const __m128i lineFeeds = _mm_set1_epi8('\n');
+  for (std::size_t i = 0; i < n; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const unsigned hits =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lineFeeds)));
+    if (hits != 0) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(hits));
+      return at < n ? p + at : nullptr;
+    }
+  }
+  return nullptr;
+#else
+  return static_cast<char*>(std::memchr(p, '\n', n));
+#endif
+}
 
 class LineReader {
  public:
@@ -59,7 +85,7 @@ class LineReader {
     std::size_t window = static_cast<std::size_t>(end_ - begin);
     if (window > kWindow)
       window = kWindow;
-    char* lf = static_cast<char*>(std::memchr(begin, '\n', window));
+    char* lf = FindLineFeed(begin, window);
     if (lf == nullptr) {
       pos_ = begin + (window < MAX_LINE_CHARS ? window : MAX_LINE_CHARS);
       return pos_;
@@ -87,7 +113,7 @@ class LineReader {
   std::FILE* file_;
   std::unique_ptr<char[]> heapBuffer_;
   // Used when the block cannot be allocated: slower, but the file still reads.
-  char fallbackBuffer_[4 * kWindow + 1];
+  char fallbackBuffer_[4 * kWindow + 1 + kReadAhead];
   char* buffer_;
   std::size_t capacity_;  // bytes a read may fill; one more is kept for the LF of the mend
   char* pos_;

@@ -2,6 +2,8 @@
 #ifndef VX_FORMAT_NUMBER_H
 #define VX_FORMAT_NUMBER_H
 
+#include <cstddef>
+
 namespace vxformat_internal {
 
 // Reads the number at the start of [begin, end) as the C library's strtod
@@ -11,6 +13,19 @@ namespace vxformat_internal {
 // rounded; out-of-range magnitudes give +-infinity or +-0. A token that does
 // not begin with a number gives 0.0.
 double ConvertToken(const char* begin, const char* end);
+
+// Bytes past the end of a text that ConvertNumericRun may load from (never
+// use) when the caller says they are there.
+inline constexpr std::size_t kReadAhead = 32;
+
+// The same conversion for a number followed by its separator, in the common
+// case that every character up to the separator is numeric: no white space
+// is skipped and no exponent is read (its letter is no numeric character).
+// Gives false when the text does not open a number; otherwise sets value and
+// the end of the number. With paddedEnd set, kReadAhead bytes after `end`
+// are readable, which lets the usual fixed-point number go word by word.
+bool ConvertNumericRun(const char* begin, const char* end, bool paddedEnd, double& value,
+                       const char*& stop);
 
 }  // namespace vxformat_internal
 

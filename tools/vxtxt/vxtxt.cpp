@@ -12,9 +12,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 
 #ifdef _WIN32
@@ -30,8 +30,13 @@ enum ExitStatus { kOk = 0, kUsage = 1, kCannotOpen = 2, kNotInFormat = 3 };
 // was written by no line of the file.
 constexpr char kUnwritten[] = "no line wrote it";
 
+struct FreeDeleter {
+  void operator()(double* column) const { std::free(column); }
+};
+using Column = std::unique_ptr<double[], FreeDeleter>;
+
 struct Columns {
-  std::unique_ptr<double[]> x, y, z;
+  Column x, y, z;
 };
 
 void PrintTitle(const char* label, const char* title) {
@@ -72,8 +77,11 @@ void PrintSums(const HeaderInfo& info, const Columns& columns) {
     std::printf("sum z %.17g\n", Sum(columns.z.get(), info.dataLineCount));
 }
 
-std::unique_ptr<double[]> ZeroedColumn(std::int32_t rows) {
-  return std::unique_ptr<double[]>(new (std::nothrow) double[rows > 0 ? rows : 1]());
+// Zero-filled as the import driver fills its columns; calloc gets the zeros
+// from fresh pages instead of writing them.
+Column ZeroedColumn(std::int32_t rows) {
+  const std::size_t count = rows > 0 ? static_cast<std::size_t>(rows) : 1;
+  return Column(static_cast<double*>(std::calloc(count, sizeof(double))));
 }
 
 void ClearTitles(HeaderInfo& info) {
