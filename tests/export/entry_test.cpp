@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <locale.h>
+
 #include <string>
 #include <vector>
 
 #include "scratch.h"
 #include "vxafx.h"
+#include "vxsheetctl.h"
 #include "vxtxtio.h"
 
 namespace {
@@ -59,11 +62,12 @@ class ExportEntry : public testing::Test {
     FreeLibrary(filter_);
   }
 
+  // Exports columns 0 to column2 of rows 0 to lastRow.
   SHORT Call(DWORD hostValue1, DWORD hostValue2, HWND window, SheetHandle sheet, int column2,
-             LPCSTR path) {
+             LPCSTR path, int lastRow = 3) {
     const HINSTANCE resources = AfxGetModuleState()->m_hCurrentResourceHandle;
-    SHORT result =
-        exportData_(hostValue1, hostValue2, window, sheet, 0, 0, column2, 3, path, 0, 0, 0, 0);
+    SHORT result = exportData_(hostValue1, hostValue2, window, sheet, 0, 0, column2, lastRow, path,
+                               0, 0, 0, 0);
     EXPECT_EQ(AfxGetModuleState()->m_hCurrentResourceHandle, resources);
     return result;
   }
@@ -117,6 +121,29 @@ TEST_F(ExportEntry, FailedArgumentChecksAreSilent) {
     EXPECT_TRUE(theApp.waitCursor.empty());
     EXPECT_FALSE(FileExists(out));
   }
+}
+
+TEST_F(ExportEntry, NumbersKeepThePointInTheHostsLocale) {
+  ScratchFolder scratch;
+  const std::string sheetFile = scratch.Path("sheet.txt");
+  WriteBytes(sheetFile, "number 0 0 2.5\nnumber 1 0 -1234.125\n");
+  const SheetHandle sheet = VxSheetCreate();
+  char error[300] = "";
+  ASSERT_EQ(VxSheetLoadFile(sheet, sheetFile.c_str(), error, sizeof error), 0) << error;
+
+  // The host's locale, with its decimal comma, is the process's.
+  const std::string locale = setlocale(LC_ALL, nullptr);
+  ASSERT_NE(setlocale(LC_ALL, "German_Germany.1252"), nullptr);
+  const std::string out = scratch.Path("out.txt");
+  const SHORT result = Call(1, 1, window_, sheet, 1, out.c_str(), 0);
+  setlocale(LC_ALL, locale.c_str());
+  VxSheetDestroy(sheet);
+
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(theApp.messages.empty());
+  EXPECT_EQ(theApp.waitCursor, (std::vector<int>{1, -1}));
+  EXPECT_EQ(ReadBytes(out), Crlf("\"Untitled (MAIN)\"\n\"Untitled (X)\"\n\"Untitled (Y)\"\n"
+                                 "2.500000\t-1234.125000\t\n\n"));
 }
 
 }  // namespace
