@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -331,6 +333,89 @@ TEST(ExportPath, AFullDiskIsReportedAsAWriteFailure) {
   const std::string full = "Z:\\dev\\full";
   Exported exported = Export(scratch, kExampleSheet, "0,0,1,1", full);
   EXPECT_EQ(exported.run.out, PathFailureTrace("writing", full)) << exported.run.err;
+}
+
+// The import's trace of what it wrote into the worksheet: its title and
+// column-title events, and each put with its value as a double.
+struct ImportedSheet {
+  std::vector<std::string> titles;
+  std::vector<std::string> puts;  // "C R" of each put, in order
+  std::vector<double> values;
+  std::string result;
+};
+
+ImportedSheet Import(const std::string& file) {
+  HostResult run = RunHost({"import", file, "--silent", "--trace"});
+  ImportedSheet sheet;
+  std::istringstream lines(run.out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("title ", 0) == 0 || line.rfind("column-title ", 0) == 0) {
+      sheet.titles.push_back(line);
+    } else if (line.rfind("put ", 0) == 0) {
+      std::istringstream fields(line.substr(4));
+      std::string column, row, value;
+      fields >> column >> row >> value;
+      sheet.puts.push_back(column + " " + row);
+      sheet.values.push_back(std::strtod(value.c_str(), nullptr));
+    } else if (line.rfind("result ", 0) == 0) {
+      sheet.result = line;
+    }
+  }
+  return sheet;
+}
+
+TEST(ExportRoundTrip, NumbersReadBackRoundedToSixDecimals) {
+  // Each case: the block's cells by rows, and the six-decimal text that
+  // each reads back as; the block lies away from column and row 0, the
+  // import puts it at 0,0.
+  struct Case {
+    int columns;
+    std::vector<std::vector<const char*>> cells;  // pairs of written, read back
+  };
+  const Case cases[] = {
+      {2,
+       {{"0.5", "0.5", "12.25", "12.25"},
+        {"-1.0000004", "-1", "3.14159265358979", "3.141593"},
+        {"1234567.891", "1234567.891", "-0.0000004", "0"},
+        {"1e10", "10000000000", "0.0000025", "0.000003"}}},
+      {3,
+       {{"1", "1", "-2.5", "-2.5", "3.0000005", "3.000001"},
+        {"0.1", "0.1", "999999.9999996", "1000000", "-7.125", "-7.125"}}},
+      {3, {{"42", "42", "0.000001", "0.000001", "-0.000001", "-0.000001"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.columns);
+    std::string sheet = "title Round trip\n";
+    std::vector<std::string> titles = {"title " + EscapeString("Round trip")};
+    for (int column = 0; column < c.columns; ++column) {
+      sheet +=
+          "column-title " + std::to_string(column + 4) + " level " + std::to_string(column) + "\n";
+      titles.push_back("column-title " + std::to_string(column) + " " +
+                       EscapeString("level " + std::to_string(column)));
+    }
+    std::vector<std::string> puts;
+    std::vector<double> values;
+    for (size_t row = 0; row < c.cells.size(); ++row) {
+      for (int column = 0; column < c.columns; ++column) {
+        sheet += "number " + std::to_string(column + 4) + " " + std::to_string(row + 7) + " " +
+                 c.cells[row][2 * column] + "\n";
+        puts.push_back(std::to_string(column) + " " + std::to_string(row));
+        values.push_back(std::strtod(c.cells[row][2 * column + 1], nullptr));
+      }
+    }
+    ScratchFolder scratch;
+    const std::string block =
+        "4,7," + std::to_string(3 + c.columns) + "," + std::to_string(6 + c.cells.size());
+    Exported exported = Export(scratch, sheet, block);
+    ASSERT_EQ(exported.run.out, kWritten) << exported.run.err;
+
+    ImportedSheet imported = Import(scratch.Path("out.txt"));
+    EXPECT_EQ(imported.result, "result 0x00000000");
+    EXPECT_EQ(imported.titles, titles);
+    EXPECT_EQ(imported.puts, puts);
+    EXPECT_EQ(imported.values, values);
+  }
 }
 
 }  // namespace
