@@ -16,8 +16,10 @@
 #define HOSTQUERY_CURRENT_SHEET 120
 #define HOSTQUERY_SECOND 39
 
+// Inside the filter the export table is frame/vx~txtio.def alone: a
+// dllexport here would add a second, decorated name for each function.
 #ifdef VXTXTIO_BUILD
-#define VXTXTIO_API extern "C" __declspec(dllexport)
+#define VXTXTIO_API extern "C"
 #else
 #define VXTXTIO_API extern "C" __declspec(dllimport)
 #endif

@@ -4,6 +4,10 @@
 // regular-DLL start-up). It is a shared DLL, vxafx.dll, that the host and
 // the filter both load, so that "the caller's module state" is one object
 // shared across module boundaries, as it is with the shared class library.
+//
+// A regular DLL also links the static start-up library vxafx_regular_dll,
+// which gives it its own module state, extension record, DllMain and entry
+// point (see the declarations at the end of this header).
 #ifndef VX_PLATFORM_AFX_VXAFX_H
 #define VX_PLATFORM_AFX_VXAFX_H
 
@@ -19,6 +23,7 @@
 
 class CWinApp;
 class CDynLinkLibrary;
+struct AFX_MODULE_STATE;
 
 // Message maps: the classes keep MFC's declarations; no entry is used.
 struct AFX_MSGMAP_ENTRY {
@@ -70,6 +75,8 @@ class AFX_API CWinThread : public CCmdTarget {
  public:
   virtual BOOL InitInstance();
   virtual int ExitInstance();
+
+  DECLARE_MESSAGE_MAP()
 };
 
 class AFX_API CWinApp : public CWinThread {
@@ -91,16 +98,28 @@ class AFX_API CWinApp : public CWinThread {
   HINSTANCE m_hInstance = nullptr;
   LPSTR m_lpCmdLine = nullptr;
   int m_nCmdShow = 0;
+  // Owned by the application object (freed with it); settled from the
+  // module's file name by AfxWinInit when the constructor was given none.
   LPCSTR m_pszAppName = nullptr;
 
  protected:
   int m_nWaitCursorCount = 0;
   HCURSOR m_hcurWaitCursorRestore = nullptr;
+
+ private:
+  // The state this object registered in, so that it leaves the same one
+  // whichever state is current when it is destroyed.
+  AFX_MODULE_STATE* m_pRegisteredState;
+
+  DECLARE_MESSAGE_MAP()
 };
 
 struct AFX_API AFX_MODULE_STATE {
   AFX_MODULE_STATE(BOOL bDLL, WNDPROC pfnAfxWndProc = nullptr, DWORD dwVersion = AFX_DLL_VERSION);
   virtual ~AFX_MODULE_STATE();
+
+  AFX_MODULE_STATE(const AFX_MODULE_STATE&) = delete;
+  AFX_MODULE_STATE& operator=(const AFX_MODULE_STATE&) = delete;
 
   CWinApp* m_pCurrentWinApp = nullptr;
   HINSTANCE m_hCurrentInstanceHandle = nullptr;
@@ -114,10 +133,26 @@ struct AFX_API AFX_MODULE_STATE {
   CDynLinkLibrary* m_libraryList = nullptr;
 };
 
-// The module state of a regular DLL.
-struct AFX_API _AFX_DLL_MODULE_STATE : AFX_MODULE_STATE {
-  _AFX_DLL_MODULE_STATE();
+// The module state of a regular DLL. Defined inline so that its window
+// procedure is the one of the DLL that holds it (AfxWndProcDllStatic comes
+// from that DLL's start-up library).
+LRESULT CALLBACK AfxWndProcDllStatic(HWND, UINT, WPARAM, LPARAM);
+struct _AFX_DLL_MODULE_STATE : AFX_MODULE_STATE {
+  _AFX_DLL_MODULE_STATE() : AFX_MODULE_STATE(TRUE, AfxWndProcDllStatic, AFX_DLL_VERSION) {}
 };
+
+// The class library's data for one thread: which module state is current,
+// the one that the regular-DLL start-up makes current again when it is
+// done, and the lock count of the temporary objects.
+struct AFX_API _AFX_THREAD_STATE {
+  AFX_MODULE_STATE* m_pModuleState = nullptr;  // null: the process's own state
+  AFX_MODULE_STATE* m_pPrevModuleState = nullptr;
+  int m_nTempMapLock = 0;
+};
+
+// The calling thread's state, created on first use; null only when memory
+// for it cannot be had.
+AFX_API _AFX_THREAD_STATE* AfxGetThreadState();
 
 struct AFX_API AFX_EXTENSION_MODULE {
   BOOL bInitialized = FALSE;
@@ -127,8 +162,12 @@ struct AFX_API AFX_EXTENSION_MODULE {
 
 class AFX_API CDynLinkLibrary : public CCmdTarget {
  public:
+  // Links itself into the current module state's list of resource modules.
   CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL bSystem = FALSE);
   ~CDynLinkLibrary() override;
+
+  CDynLinkLibrary(const CDynLinkLibrary&) = delete;
+  CDynLinkLibrary& operator=(const CDynLinkLibrary&) = delete;
 
   HMODULE m_hModule;
   HMODULE m_hResource;
@@ -140,14 +179,30 @@ class AFX_API CDynLinkLibrary : public CCmdTarget {
 // The thread's current module state; the process's own (the executable's)
 // when nothing else was made current.
 AFX_API AFX_MODULE_STATE* AfxGetModuleState();
-// Makes pNewState current and returns the one that was.
+// Makes pNewState current (null: the process's own) and returns the one
+// that was current.
 AFX_API AFX_MODULE_STATE* AfxSetModuleState(AFX_MODULE_STATE* pNewState);
+
+// Keeps a module state current for the lifetime of the object.
+class AFX_MAINTAIN_STATE {
+ public:
+  explicit AFX_MAINTAIN_STATE(AFX_MODULE_STATE* pNewState)
+      : m_pPrevModuleState(AfxSetModuleState(pNewState)) {}
+  ~AFX_MAINTAIN_STATE() { AfxSetModuleState(m_pPrevModuleState); }
+  AFX_MAINTAIN_STATE(const AFX_MAINTAIN_STATE&) = delete;
+  AFX_MAINTAIN_STATE& operator=(const AFX_MAINTAIN_STATE&) = delete;
+
+ private:
+  AFX_MODULE_STATE* m_pPrevModuleState;
+};
 
 AFX_API CWinApp* AfxGetApp();
 AFX_API HINSTANCE AfxGetInstanceHandle();
 AFX_API HINSTANCE AfxGetResourceHandle();
 AFX_API void AfxSetResourceHandle(HINSTANCE hInstResource);
 
+// Through the current module state's application object; a plain
+// MessageBoxA when the state has none.
 AFX_API int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 
 AFX_API BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine,
@@ -155,11 +210,21 @@ AFX_API BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCm
 AFX_API void AfxWinTerm();
 AFX_API void AfxCoreInitModule();
 AFX_API BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule);
+// Deletes the CDynLinkLibrary objects of the current module state: all of
+// them with bAll, else those of the record's module.
 AFX_API void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL bAll = FALSE);
 AFX_API void AfxLockTempMaps();
+// TRUE when this call released the last lock.
 AFX_API BOOL AfxUnlockTempMaps(BOOL bDeleteTemps = TRUE);
+// Frees the calling thread's class-library data: for one module's use of
+// it when hInstTerm is given, all of it when hInstTerm is null.
 AFX_API void AfxTermThread(HINSTANCE hInstTerm = nullptr);
 
-AFX_API LRESULT CALLBACK AfxWndProcDllStatic(HWND, UINT, WPARAM, LPARAM);
+// The window procedure behind every window of the class library.
+AFX_API LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
+
+// From the regular-DLL start-up library, linked into each regular DLL: the
+// DLL's own module state.
+AFX_MODULE_STATE* AfxGetStaticModuleState();
 
 #endif  // VX_PLATFORM_AFX_VXAFX_H

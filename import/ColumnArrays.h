@@ -1,0 +1,38 @@
+// The column arrays of one import: one double per data line for X, Y and,
+// in files of three values, Z, allocated once at their final length.
+#ifndef VX_IMPORT_COLUMNARRAYS_H
+#define VX_IMPORT_COLUMNARRAYS_H
+
+#include <cstddef>
+#include <cstdint>
+
+// The byte size of one array of `count` doubles; false when the process
+// cannot even express it (a negative count, or count x 8 beyond size_t).
+bool ColumnArrayBytes(std::int32_t count, std::size_t& bytes);
+
+class ColumnArrays {
+ public:
+  ColumnArrays() = default;
+  ~ColumnArrays() { Free(); }
+  ColumnArrays(const ColumnArrays&) = delete;
+  ColumnArrays& operator=(const ColumnArrays&) = delete;
+
+  // Requests every array before testing any, each filled with 0.0. A count
+  // of 0 gives arrays without elements and succeeds. On failure nothing
+  // stays allocated.
+  bool Allocate(std::int32_t count, bool hasZ);
+  void Free();
+
+  double* x() const { return columns_[0]; }
+  double* y() const { return columns_[1]; }
+  double* z() const { return columns_[2]; }
+  // The arrays by file column: 0 is X, 1 is Y, 2 is Z.
+  const double* column(unsigned index) const { return columns_[index]; }
+  std::size_t rows() const { return rows_; }
+
+ private:
+  double* columns_[3] = {nullptr, nullptr, nullptr};
+  std::size_t rows_ = 0;
+};
+
+#endif  // VX_IMPORT_COLUMNARRAYS_H

@@ -1,0 +1,314 @@
+// _ImportData: reads a Varlomet data file into the host's current
+// worksheet. One call is one whole import; everything it acquires is given
+// back before it returns, and every failure the user must know of is one
+// message box and a result code.
+#define VXTXTIO_BUILD
+#include "vxtxtio.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
+#include "ColumnArrays.h"
+#include "FilterApp.h"
+#include "RangeDialog.h"
+#include "datafile.h"
+#include "vxafx.h"
+#include "vxprgrs.h"
+#include "vxsheet.h"
+
+namespace {
+
+// The most that wsprintfA writes, so no path can overrun a message.
+constexpr int kTextSize = 1024;
+constexpr int kTitleCopySize = 1000;
+constexpr UINT kCellsPerUpdate = 100;
+constexpr int kProgressStyle = 59;
+constexpr int kProgressFullScale = 100;
+constexpr int kPutCellOne = 1;
+constexpr int kPutCellThirtyTwo = 32;
+
+constexpr char kNotOpened[] = "Error opening file for import : \n\"%s\"";
+constexpr char kNotInFormat[] = "Error in format of %s\nIt may not be a Varlomet file.";
+constexpr char kNoData[] = "\"%s\" does not contain valid data.";
+constexpr char kNoMemory[] = "Not enough memory to import \"%s\".";
+
+// The block to import, counted from 1 as the user sees it.
+struct Block {
+  UINT firstRow;
+  UINT lastRow;
+  UINT firstCol;
+  UINT lastCol;
+};
+
+// The same block as zero-based indexes into the file's rows and columns.
+struct Indexes {
+  explicit Indexes(const Block& block)
+      : firstRow(block.firstRow - 1),
+        lastRow(block.lastRow - 1),
+        firstCol(block.firstCol - 1),
+        lastCol(block.lastCol - 1) {}
+  UINT firstRow;
+  UINT lastRow;
+  UINT firstCol;
+  UINT lastCol;
+};
+
+class ImportRun {
+ public:
+  ImportRun(HWND hostWindow, int startColumn, int startRow, LPCSTR path, bool silent)
+      : hostWindow_(hostWindow),
+        startColumn_(startColumn),
+        startRow_(startRow),
+        path_(path),
+        silent_(silent) {}
+
+  LONG Run();
+
+ private:
+  void SwitchResourceHandle();
+  void RestoreResourceHandle();
+  void QueryHost();
+  bool OpenFile();
+  void CloseFile();
+  bool ChooseBlock(Block& block);
+  const char* RefusalOf(const Block& block) const;
+  void WriteTitles(const Indexes& block);
+  void StoreCells(const Indexes& block, ProgressHandle progress);
+  int WorksheetColumn(UINT col, const Indexes& block) const;
+  int WorksheetRow(UINT row, const Indexes& block) const;
+  void ShowWithPath(const char* format);
+  void Show(const char* message);
+
+  // The ways out that return to the host.
+  LONG NotOpened();
+  LONG NotInFormat();
+  LONG NoData();
+  LONG NoMemory();
+  LONG Done();
+
+  const HWND hostWindow_;
+  const int startColumn_;
+  const int startRow_;
+  const LPCSTR path_;
+  const bool silent_;
+
+  AFX_MODULE_STATE* callerState_ = nullptr;
+  HINSTANCE keptResourceHandle_ = nullptr;
+  SheetHandle sheet_ = 0;
+  std::FILE* file_ = nullptr;
+  HeaderInfo info_{};
+  ColumnArrays columns_;
+  std::optional<RangeDialog> dialog_;
+  char text_[kTextSize] = {};
+};
+
+LONG ImportRun::Run() {
+  SwitchResourceHandle();
+  QueryHost();
+  if (!OpenFile())
+    return NotOpened();
+  info_.mainTitle[0] = info_.xTitle[0] = info_.yTitle[0] = info_.zTitle[0] = '\0';
+  if (!ScanHeader(file_, info_))
+    return NotInFormat();
+  if (info_.dataLineCountOverflow || !columns_.Allocate(info_.dataLineCount, info_.hasZ))
+    return NoMemory();
+  ReadDataLines(file_, columns_.x(), columns_.y(), columns_.z(), info_.hasZ, columns_.rows());
+  if (info_.dataLineCount == 0)
+    return NoData();
+
+  Block block = {1, static_cast<UINT>(info_.dataLineCount), 1, static_cast<UINT>(info_.valueCount)};
+  if (!silent_ && !ChooseBlock(block))
+    return Done();
+  if (const char* refusal = RefusalOf(block)) {
+    Show(refusal);
+    return Done();
+  }
+  const Indexes indexes(block);
+  WriteTitles(indexes);
+  // The progress library wants a word of ours for as long as its window is open.
+  DWORD progressWord = 0;
+  ProgressHandle progress = ProgressOpen(hostWindow_, "progress", kProgressStyle, &progressWord);
+  StoreCells(indexes, progress);
+  if (progress != nullptr)
+    ProgressClose(progress);
+  return Done();
+}
+
+// The dialog template is ours, so while we run, the caller's state must
+// find resources in this module. The handle comes from our own application
+// object: AfxGetApp would answer the caller's.
+void ImportRun::SwitchResourceHandle() {
+  callerState_ = AfxGetModuleState();
+  keptResourceHandle_ = callerState_->m_hCurrentResourceHandle;
+  callerState_->m_hCurrentResourceHandle = theApp.m_hInstance;
+}
+
+void ImportRun::RestoreResourceHandle() {
+  callerState_->m_hCurrentResourceHandle = keptResourceHandle_;
+}
+
+// The second query's answer is of no use to the import, but the host
+// expects both on every call.
+void ImportRun::QueryHost() {
+  sheet_ =
+      static_cast<SheetHandle>(SendMessageA(hostWindow_, WM_HOSTQUERY, HOSTQUERY_CURRENT_SHEET, 0));
+  SendMessageA(hostWindow_, WM_HOSTQUERY, HOSTQUERY_SECOND, 0);
+}
+
+// Binary mode: the reader applies the text-mode rules itself (CR LF, Ctrl-Z).
+bool ImportRun::OpenFile() {
+  if (path_ == nullptr)
+    return false;
+  file_ = std::fopen(path_, "rb");
+  return file_ != nullptr;
+}
+
+void ImportRun::CloseFile() {
+  std::fclose(file_);
+  file_ = nullptr;
+}
+
+bool ImportRun::ChooseBlock(Block& block) {
+  dialog_.emplace(nullptr);
+  dialog_->m_firstCol = block.firstCol;
+  dialog_->m_firstRow = block.firstRow;
+  dialog_->m_lastCol = block.lastCol;
+  dialog_->m_lastRow = block.lastRow;
+  if (dialog_->DoModal() != IDOK)
+    return false;
+  block = {dialog_->m_firstRow, dialog_->m_lastRow, dialog_->m_firstCol, dialog_->m_lastCol};
+  return true;
+}
+
+// The message of the first rule the block breaks, rows before columns;
+// null when it passes. A block that passes holds at least one cell and
+// only valid indexes of the column arrays.
+const char* ImportRun::RefusalOf(const Block& block) const {
+  const UINT rows = static_cast<UINT>(info_.dataLineCount);
+  const UINT cols = static_cast<UINT>(info_.valueCount);
+  const struct {
+    bool passes;
+    const char* message;
+  } rules[] = {
+      {1 <= block.firstRow && block.firstRow <= rows, "Bad first row assignment"},
+      {1 <= block.lastRow && block.lastRow <= rows, "Bad last row assignment"},
+      {block.firstRow <= block.lastRow, "First row must be (SMALLER or EQUAL) to the last row"},
+      {1 <= block.firstCol && block.firstCol <= cols, "Bad first col assignment"},
+      {1 <= block.lastCol && block.lastCol <= cols, "Bad last col assignment"},
+      {block.firstCol <= block.lastCol, "First col must be (SMALLER or EQUAL) to the last col"},
+  };
+  for (const auto& rule : rules) {
+    if (!rule.passes)
+      return rule.message;
+  }
+  return nullptr;
+}
+
+void ImportRun::WriteTitles(const Indexes& block) {
+  char titleCopy[kTitleCopySize];
+  lstrcpynA(titleCopy, info_.mainTitle, sizeof titleCopy);
+  SheetSetTitle(sheet_, titleCopy);
+  const char* const titles[] = {info_.xTitle, info_.yTitle, info_.zTitle};
+  for (UINT col = block.firstCol; col <= block.lastCol; ++col)
+    SheetSetColumnTitle(sheet_, WorksheetColumn(col, block), titles[col]);
+}
+
+// Rows outer, columns inner. A failed store is skipped and not counted;
+// after every 100th stored cell the progress window hears of it and may
+// stop the import.
+void ImportRun::StoreCells(const Indexes& block, ProgressHandle progress) {
+  const UINT totalCells =
+      (block.lastRow - block.firstRow + 1) * (block.lastCol - block.firstCol + 1);
+  UINT storedCount = 0;
+  UINT sinceUpdate = 0;
+  CellValue cell;
+  for (UINT row = block.firstRow; row <= block.lastRow; ++row) {
+    for (UINT col = block.firstCol; col <= block.lastCol; ++col) {
+      const double value = columns_.column(col)[row];
+      CellSetNumber(&cell, &value);
+      if (SheetPutCell(sheet_, &cell, WorksheetColumn(col, block), WorksheetRow(row, block),
+                       kPutCellOne, kPutCellThirtyTwo) != 0)
+        continue;
+      ++storedCount;
+      ++sinceUpdate;
+      if (progress == nullptr || sinceUpdate < kCellsPerUpdate)
+        continue;
+      sinceUpdate -= kCellsPerUpdate;
+      wsprintfA(text_, "Row %d, Column %d", row, col);
+      // In 64 bits: storedCount x 100 passes 32 bits beyond 43 million cells.
+      const int percent = static_cast<int>(std::uint64_t{storedCount} * 100 / totalCells);
+      if (ProgressUpdate(progress, percent, kProgressFullScale, text_, 0) != 0)
+        return;
+    }
+  }
+}
+
+// Worksheet positions wrap like the host's own 32-bit arithmetic would
+// rather than overflow.
+int ImportRun::WorksheetColumn(UINT col, const Indexes& block) const {
+  return static_cast<int>(static_cast<UINT>(startColumn_) + (col - block.firstCol));
+}
+
+int ImportRun::WorksheetRow(UINT row, const Indexes& block) const {
+  return static_cast<int>(static_cast<UINT>(startRow_) + (row - block.firstRow));
+}
+
+void ImportRun::ShowWithPath(const char* format) {
+  wsprintfA(text_, format, path_ != nullptr ? path_ : "");
+  AfxMessageBox(text_, MB_ICONSTOP, 0);
+}
+
+void ImportRun::Show(const char* message) {
+  lstrcpynA(text_, message, sizeof text_);
+  AfxMessageBox(text_, MB_ICONSTOP, 0);
+}
+
+// Each way out shows its message while our resource handle is current,
+// then gives back what it holds.
+LONG ImportRun::NotOpened() {
+  ShowWithPath(kNotOpened);
+  RestoreResourceHandle();
+  return FLT_E_BADFILE;
+}
+
+LONG ImportRun::NotInFormat() {
+  ShowWithPath(kNotInFormat);
+  CloseFile();
+  RestoreResourceHandle();
+  return FLT_E_BADFILE;
+}
+
+LONG ImportRun::NoData() {
+  ShowWithPath(kNoData);
+  CloseFile();
+  RestoreResourceHandle();
+  columns_.Free();
+  return FLT_E_NODATA;
+}
+
+// A file too large for this process's memory must not take the host, and
+// the user's unsaved work, down with it.
+LONG ImportRun::NoMemory() {
+  ShowWithPath(kNoMemory);
+  CloseFile();
+  RestoreResourceHandle();
+  columns_.Free();
+  return FLT_E_NODATA;
+}
+
+LONG ImportRun::Done() {
+  dialog_.reset();
+  CloseFile();
+  RestoreResourceHandle();
+  columns_.Free();
+  return 0;
+}
+
+}  // namespace
+
+LONG WINAPI _ImportData(DWORD, DWORD, HWND hostWindow, int startColumn, int startRow, LPCSTR path,
+                        DWORD, int silent, DWORD) {
+  ImportRun run(hostWindow, startColumn, startRow, path, silent != 0);
+  return run.Run();
+}
