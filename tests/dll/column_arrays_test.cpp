@@ -1,0 +1,66 @@
+// Whether an import's column arrays can be had: the size decision on the
+// scan's count, and all-or-nothing allocation.
+#include <gtest/gtest.h>
+
+#include "ColumnArrays.h"
+
+namespace {
+
+TEST(ColumnArrayBytes, FitsOnlyWhatThisProcessCanAddress) {
+  struct Case {
+    std::int32_t count;
+    bool fits;
+    std::size_t bytes;
+  } cases[] = {
+      {0, true, 0},
+      {1, true, 8},
+      {0x1FFFFFFF, true, 0xFFFFFFF8u},  // the last count whose size fits 32 bits
+      {0x20000000, false, 0},
+      {INT32_MAX, false, 0},
+      {-1, false, 0},
+      {INT32_MIN, false, 0},
+  };
+  static_assert(sizeof(std::size_t) == 4, "the filter is a 32-bit module");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    std::size_t bytes = 12345;
+    EXPECT_EQ(ColumnArrayBytes(c.count, bytes), c.fits);
+    if (c.fits) {
+      EXPECT_EQ(bytes, c.bytes);
+    }
+  }
+}
+
+TEST(ColumnArrays, AllocatesZeroFilledArraysOnlyForTheFilesColumns) {
+  ColumnArrays columns;
+  ASSERT_TRUE(columns.Allocate(1000, false));
+  ASSERT_NE(columns.x(), nullptr);
+  ASSERT_NE(columns.y(), nullptr);
+  EXPECT_EQ(columns.z(), nullptr);
+  EXPECT_EQ(columns.rows(), 1000u);
+  for (int i = 0; i < 1000; ++i)
+    ASSERT_TRUE(columns.x()[i] == 0.0 && columns.y()[i] == 0.0) << i;
+  ASSERT_TRUE(columns.Allocate(3, true));
+  EXPECT_NE(columns.z(), nullptr);
+  EXPECT_EQ(columns.column(2), columns.z());
+}
+
+TEST(ColumnArrays, NoDataLinesIsNoFailure) {
+  ColumnArrays columns;
+  EXPECT_TRUE(columns.Allocate(0, true));
+  EXPECT_EQ(columns.rows(), 0u);
+}
+
+// 2 GB for each of three arrays cannot be had in a 32-bit process; what was
+// had before the failure must be given back, not left allocated.
+TEST(ColumnArrays, FailureLeavesNothingAllocated) {
+  ColumnArrays columns;
+  EXPECT_FALSE(columns.Allocate(0x10000000, true));
+  EXPECT_EQ(columns.x(), nullptr);
+  EXPECT_EQ(columns.y(), nullptr);
+  EXPECT_EQ(columns.z(), nullptr);
+  EXPECT_EQ(columns.rows(), 0u);
+  EXPECT_FALSE(columns.Allocate(-5, false));
+}
+
+}  // namespace
