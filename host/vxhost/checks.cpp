@@ -7,10 +7,15 @@
 #include "vxprgrsctl.h"
 
 CallChecks::CallChecks(std::vector<std::string> files)
-    : files_(std::move(files)),
-      moduleState_(AfxGetModuleState()),
+    : moduleState_(AfxGetModuleState()),
       resourceHandle_(AfxGetModuleState()->m_hCurrentResourceHandle),
-      openProgress_(VxProgressOpenCount()) {}
+      openProgress_(VxProgressOpenCount()) {
+  // A file some other handle holds already is not the call's to close.
+  for (std::string& file : files) {
+    if (!FileIsOpen(file))
+      files_.push_back(std::move(file));
+  }
+}
 
 bool CallChecks::Verify(Trace& trace) const {
   bool clean = true;
@@ -41,28 +46,44 @@ bool FileIsOpen(const std::string& path) {
   return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
+namespace {
+
+// Blocks allocated before the address space is used up, of which every
+// other one is freed afterwards: the holes serve later allocations up to
+// their size, and no two of them join into a larger free block.
+struct Cushion {
+  std::size_t blockSize;
+  std::size_t count;
+  void* blocks[2048];
+};
+
+void Allocate(Cushion& cushion) {
+  for (std::size_t i = 0; i < cushion.count; ++i)
+    cushion.blocks[i] = std::malloc(cushion.blockSize);
+}
+
+void FreeEveryOther(Cushion& cushion) {
+  for (std::size_t i = 0; i < cushion.count; i += 2)
+    std::free(cushion.blocks[i]);
+}
+
+}  // namespace
+
 void ExhaustAddressSpace() {
-  // Free blocks inside the heap's own segments serve small allocations
-  // without new address space; large ones need address space of their own.
-  constexpr std::size_t kHeapCushion = 8u << 20;
-  constexpr std::size_t kSmallBlock = 4000;
-  std::size_t count = kHeapCushion / kSmallBlock;
-  void** cushion = static_cast<void**>(std::malloc(count * sizeof(void*)));
-  if (cushion != nullptr) {
-    for (std::size_t i = 0; i < count; ++i)
-      cushion[i] = std::malloc(kSmallBlock);
-  }
-  // Reserved, never committed and never released: the process's address
-  // space is used up until it ends.
+  // Small blocks for texts and records, medium ones for stream buffers and
+  // worksheet pages: 2 MB and 4 MB of holes.
+  static Cushion small{2000, 2048, {}};
+  static Cushion medium{256u << 10, 32, {}};
+  Allocate(small);
+  Allocate(medium);
+  // Reserved, never committed and never released: the address space stays
+  // used up until the process ends.
   for (SIZE_T size = 256u << 20; size >= 64u << 10; size /= 2) {
     while (VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS) != nullptr) {
     }
   }
-  if (cushion != nullptr) {
-    for (std::size_t i = 0; i < count; ++i)
-      std::free(cushion[i]);
-    std::free(cushion);
-  }
+  FreeEveryOther(small);
+  FreeEveryOther(medium);
 }
 
 namespace {

@@ -16,7 +16,8 @@
 // thing the call left changed, and returns false when there was any.
 class CallChecks {
  public:
-  // `files`: the files the call may open; each must be closed afterwards.
+  // `files`: the files the call may open; each that was not open before
+  // must be closed afterwards.
   explicit CallChecks(std::vector<std::string> files);
   bool Verify(Trace& trace) const;
 
@@ -31,9 +32,9 @@ class CallChecks {
 // with a sharing violation).
 bool FileIsOpen(const std::string& path);
 
-// Reserves the process's free address space in large blocks, after leaving
-// some megabytes of small heap blocks free in the heap, so that small
-// allocations still succeed while one of 2 MB or more fails.
+// Reserves the process's free address space, leaving a few megabytes of
+// holes no larger than 256 KB in the heap: small allocations still succeed,
+// while one of 1 MB or more fails.
 void ExhaustAddressSpace();
 
 // Handles open in the process and its committed private memory.

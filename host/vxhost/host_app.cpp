@@ -10,7 +10,7 @@ void HostApp::Attach(Trace* trace, HWND hostWindow, bool display) {
 }
 
 int HostApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT /*nIDPrompt*/) {
-  if (Tracing()) {
+  if (Mode() != Trace::Mode::kShow) {
     trace_->Event("message " + TraceText(lpszPrompt));
     return IDOK;
   }
@@ -26,13 +26,13 @@ int HostApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT /*nIDPrompt*/) {
 }
 
 void HostApp::DoWaitCursor(int nCode) {
-  if (Tracing() && nCode != 0)
+  if (trace_ != nullptr && nCode != 0)
     trace_->Event(nCode > 0 ? "wait-begin" : "wait-end");
   CWinApp::DoWaitCursor(nCode);
 }
 
 void HostApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {
-  if (Tracing())
+  if (trace_ != nullptr)
     trace_->Event("help " + std::to_string(static_cast<unsigned long>(dwData)));
   CWinApp::WinHelp(dwData, nCmd);
 }

@@ -21,7 +21,7 @@ class HostApp : public CWinApp {
   void WinHelp(DWORD_PTR dwData, UINT nCmd) override;
 
  private:
-  bool Tracing() const { return trace_ != nullptr && trace_->Enabled(); }
+  Trace::Mode Mode() const { return trace_ != nullptr ? trace_->mode() : Trace::Mode::kShow; }
 
   Trace* trace_ = nullptr;
   HWND hostWindow_ = nullptr;

@@ -86,7 +86,10 @@ int RunImport(const ImportOptions& options, const Filter& filter) {
   LONG result = 0;
   ProcessCounters afterFirst{};
   for (int run = 1; run <= runs; ++run) {
-    trace.SetEnabled(options.trace && run == runs);
+    if (run < runs)
+      trace.SetMode(Trace::Mode::kQuiet);
+    else
+      trace.SetMode(options.trace ? Trace::Mode::kRecord : Trace::Mode::kShow);
     PlanImportFaults(options);
     CallChecks checks({options.file});
     {
@@ -95,10 +98,10 @@ int RunImport(const ImportOptions& options, const Filter& filter) {
                                  options.file.c_str(), 0, options.silent ? 1 : 0, 0);
     }
     clean = checks.Verify(trace) && clean;
-    if (run == 1)
+    // Counting handles probes the whole handle table: only --repeat pays.
+    if (run == 1 && options.repeat > 0)
       afterFirst = MeasureProcess();
   }
-  ProcessCounters afterLast = MeasureProcess();
 
   if (options.trace) {
     trace.Event(HexResult(result));
@@ -107,6 +110,7 @@ int RunImport(const ImportOptions& options, const Filter& filter) {
     PrintText(HexResult(result) + "\n");
   }
   if (options.repeat > 0) {
+    ProcessCounters afterLast = MeasureProcess();
     PrintText("repeat-growth handles " + std::to_string(afterLast.handles - afterFirst.handles) +
               " memory " + std::to_string(afterLast.committedBytes - afterFirst.committedBytes) +
               "\n");
@@ -119,7 +123,7 @@ int RunImport(const ImportOptions& options, const Filter& filter) {
 int RunExport(const ExportOptions& options, const Filter& filter) {
   Trace trace;
   trace.ListenToLibraries();
-  trace.SetEnabled(options.trace);
+  trace.SetMode(options.trace ? Trace::Mode::kRecord : Trace::Mode::kShow);
   HostWindow window(trace, "vxhost");
   if (window.handle() == nullptr) {
     std::fprintf(stderr, "vxhost: cannot create the host window\n");

@@ -4,7 +4,7 @@
 #include <climits>
 
 const char kUsage[] =
-    R"(usage: vxhost import FILE [--silent | --range FR,LR,FC,LC | --cancel] [--at COLUMN,ROW]
+    R"USAGE(usage: vxhost import FILE [--silent | --range FR,LR,FC,LC | --cancel] [--at COLUMN,ROW]
                     [--fail-put N[,N...]] [--stop-at-update K] [--no-progress] [--trace]
                     [--exhaust-memory] [--repeat N] [--report-windows]
        vxhost export SHEET OUT --block C1,R1,C2,R2 [--trace]
@@ -29,11 +29,13 @@ export   loads the worksheet file SHEET and calls _ExportData(1, 1,
 exports  prints "ORDINAL NAME" for the five exports found by ordinal, then
          the answers of _IsImportableData(0) and _IsImportablePage(0).
 
-Output. Without --trace, import prints the worksheet: "title S", one
+Output. Without --trace, import prints the worksheet: "title S" (or
+"title (none)"), one
 "column-title C S" line per titled column, then a table of the cells (a
 header line "row" and the column numbers, then a line per worksheet row;
 "-" for an empty cell; of more than 20 rows the first 10 and last 5, with a
-line "... N rows left out"); then "result 0xXXXXXXXX". Export prints
+line "... N rows left out"; "no cells" when there are none); then
+"result 0xXXXXXXXX". Export prints
 "result N". Message boxes are shown, or, without a display, printed to
 standard error.
 With --trace both print one event a line, in the order the calls happened,
@@ -60,7 +62,7 @@ where said:
   with status 3.
   --exhaust-memory  reserves the free address space before the import,
                     leaving room for small allocations only: an allocation of
-                    2 MB or more fails.
+                    1 MB or more fails.
   --repeat N        runs the import N times in one process, printing the
                     output of the last run only, then the line
                     "repeat-growth handles H memory B": how much the handle
@@ -77,7 +79,7 @@ where said:
 Exit status: 0 the call was made and printed (whatever the filter returned);
 1 bad command line or worksheet file; 2 the filter or one of its exports is
 missing or misnamed; 3 a check after the call failed.
-)";
+)USAGE";
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "escape.h"
 
 void Trace::Event(const std::string& line) {
-  if (enabled_)
+  if (mode_ == Mode::kRecord)
     Print(line);
 }
 

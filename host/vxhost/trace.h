@@ -12,9 +12,14 @@
 
 class Trace {
  public:
-  // Events are printed only while the trace is on.
-  void SetEnabled(bool enabled) { enabled_ = enabled; }
-  bool Enabled() const { return enabled_; }
+  enum class Mode {
+    kShow,    // no trace: message boxes are shown
+    kRecord,  // events are printed, message boxes recorded instead of shown
+    kQuiet,   // events and message boxes are dropped (the runs before the
+              // last of --repeat)
+  };
+  void SetMode(Mode mode) { mode_ = mode; }
+  Mode mode() const { return mode_; }
 
   void Event(const std::string& line);
   // Printed whatever the setting (what a check of the host found wrong, notes).
@@ -34,7 +39,7 @@ class Trace {
 
   void NoteProgressWindow(HWND window);
 
-  bool enabled_ = false;
+  Mode mode_ = Mode::kShow;
   bool reportWindows_ = false;
   HWND hostWindow_ = nullptr;
   std::vector<std::string> windowNotes_;

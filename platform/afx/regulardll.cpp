@@ -36,7 +36,9 @@ BOOL RawAttach() {
     return FALSE;
   LocalFree(probe);
   callerState = AfxSetModuleState(&afxModuleState);
-  return TRUE;
+  // Without our state current the application object would register in
+  // the caller's.
+  return AfxGetModuleState() == &afxModuleState;
 }
 
 void RawDetach() {
