@@ -123,7 +123,8 @@ TEST(ReadFile, StoresNoMoreRowsThanItHasRoomFor) {
 }
 
 TEST(ReadFile, FileThatGrewBetweenThePasses) {
-  std::FILE* file = std::tmpfile();
+  ScratchFile scratch;
+  std::FILE* file = scratch.get();
   ASSERT_NE(file, nullptr);
   std::fputs("\"M\"\n1 2\n3 4\n", file);
   std::rewind(file);
@@ -138,7 +139,6 @@ TEST(ReadFile, FileThatGrewBetweenThePasses) {
   EXPECT_EQ(x[1], 3);
   EXPECT_EQ(x[2], -1);
   EXPECT_EQ(y[2], -1);
-  std::fclose(file);
 }
 
 // Block boundaries fall everywhere when blocks are small: inside CR LF,

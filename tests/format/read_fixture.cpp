@@ -2,10 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <random>
+#include <system_error>
 
 namespace {
+
+std::filesystem::path NewScratchPath() {
+  static std::atomic<unsigned> counter{0};
+  static const unsigned processTag = std::random_device{}();
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+  for (;;) {
+    char name[64];
+    std::snprintf(name, sizeof name, "vxformat-%08x-%u.dat", processTag, counter++);
+    std::filesystem::path path = folder / name;
+    if (!std::filesystem::exists(path, error))
+      return path;
+  }
+}
 
 void FillTitles(HeaderInfo& info) {
   std::strcpy(info.mainTitle, kUnwritten);
@@ -14,11 +31,27 @@ void FillTitles(HeaderInfo& info) {
   std::strcpy(info.zTitle, kUnwritten);
 }
 
+}  // namespace
+
+ScratchFile::ScratchFile() : path_(NewScratchPath()) {
+  file_ = std::fopen(path_.string().c_str(), "w+b");
+}
+
+ScratchFile::~ScratchFile() {
+  if (file_ != nullptr)
+    std::fclose(file_);
+  std::error_code error;
+  std::filesystem::remove(path_, error);
+}
+
+namespace {
+
 ImportRead Read(std::string_view bytes, const std::size_t* rowCapacity,
                 const vxformat_internal::ReaderTuning& tuning) {
   ImportRead read;
   FillTitles(read.info);
-  std::FILE* file = std::tmpfile();
+  ScratchFile scratch;
+  std::FILE* file = scratch.get();
   EXPECT_NE(file, nullptr);
   if (file == nullptr)
     return read;
@@ -37,7 +70,6 @@ ImportRead Read(std::string_view bytes, const std::size_t* rowCapacity,
                                                         read.info.hasZ ? read.z.data() : nullptr,
                                                         read.info.hasZ, capacity, tuning);
   }
-  std::fclose(file);
   return read;
 }
 

@@ -7,6 +7,8 @@
 #include "datafile_tuning.h"
 
 #include <cstddef>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,22 @@ struct ImportRead {
   HeaderInfo info{};
   std::vector<double> x, y, z;  // dataLineCount rows, zero-filled like the driver's
   std::size_t stored = 0;       // what ReadDataLines returned
+};
+
+// A new empty file, open for update in binary mode, removed on destruction.
+// std::tmpfile will not do: some C runtimes draw its names from a
+// per-process counter, so test processes running side by side collide.
+class ScratchFile {
+ public:
+  ScratchFile();
+  ~ScratchFile();
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  std::FILE* get() const { return file_; }
+
+ private:
+  std::filesystem::path path_;
+  std::FILE* file_ = nullptr;
 };
 
 // The scan, then (when it accepts the file) the data pass with room for

@@ -1,0 +1,167 @@
+#include "nasty_files.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Weighted toward what matters: numeric characters and separators.
+const char kJunk[] = "0123456789+-.+-.    \t\t,,;ee EwW\"\"\r\r\n\x1a ax:";
+
+}  // namespace
+
+char NastyFiles::Pick(const char* characters) {
+  return characters[Below(static_cast<std::uint32_t>(std::strlen(characters)))];
+}
+
+std::string NastyFiles::Digits(std::uint32_t maxCount) {
+  std::string digits;
+  const std::uint32_t count = Below(maxCount + 1);
+  for (std::uint32_t i = 0; i < count; ++i)
+    digits += static_cast<char>('0' + Below(10));
+  return digits;
+}
+
+std::string NastyFiles::Number() {
+  char buffer[64];
+  switch (Below(8)) {
+    case 0: {  // as exports write them
+      const double value = (static_cast<double>(random_()) - 2147483648.0) / (1 + Below(100000));
+      std::snprintf(buffer, sizeof buffer, "%f", value);
+      return buffer;
+    }
+    case 1: {  // every bit of a double, sometimes far out of range once scaled
+      double value;
+      const std::uint64_t bits = (std::uint64_t{random_()} << 32) | random_();
+      std::memcpy(&value, &bits, sizeof value);
+      if (value != value || value - value != 0)  // not-a-number or infinite
+        value = 1.5;
+      std::snprintf(buffer, sizeof buffer, OneIn(2) ? "%.17g" : "%.15e", value);
+      return buffer;
+    }
+    case 2:  // long digit strings and exponents around the range limits
+      return (OneIn(3) ? "-" : "") + Digits(25) + (OneIn(2) ? "." : "") + Digits(25) + "e" +
+             (OneIn(2) ? "-" : "") + std::to_string(280 + Below(60));
+    case 3:  // near-ties: fixed-point values with many digits
+      return Digits(9) + "." + Digits(12);
+    default: {  // odd but short: signs, points, exponents in all places
+      std::string number;
+      if (OneIn(2))
+        number += Pick("+-");
+      if (OneIn(8))
+        number += Pick("+-.");
+      number += Digits(6);
+      if (OneIn(2))
+        number += ".";
+      number += Digits(6);
+      if (OneIn(3))
+        number +=
+            std::string(1, Pick("eE")) + (OneIn(2) ? std::string(1, Pick("+-")) : "") + Digits(3);
+      return number;
+    }
+  }
+}
+
+std::string NastyFiles::Separator() {
+  std::string separator(1, Pick("\t\t\t   ,;eEwx\"a"));
+  if (OneIn(6))
+    separator += Pick(" \t,;");
+  return separator;
+}
+
+std::string NastyFiles::LineEnd() {
+  switch (Below(10)) {
+    case 0:
+      return "\r";
+    case 1:
+      return "\r\r\n";
+    case 2:
+    case 3:
+    case 4:
+      return "\r\n";
+    default:
+      return "\n";
+  }
+}
+
+std::string NastyFiles::FirstLine() {
+  if (OneIn(8))
+    return JunkLine();
+  std::string title = "\"";
+  const std::uint32_t length = OneIn(4) ? 90 + Below(20) : Below(30);
+  for (std::uint32_t i = 0; i < length; ++i)
+    title += OneIn(20) ? Pick("\"\r\t\x1a") : static_cast<char>('a' + Below(26));
+  return title + (OneIn(10) ? "" : "\"") + LineEnd();
+}
+
+std::string NastyFiles::TitleLine() {
+  std::string title = OneIn(3) ? "" : "\"";
+  const std::uint32_t length = OneIn(5) ? 95 + Below(12) : Below(20);
+  for (std::uint32_t i = 0; i < length; ++i)
+    title += OneIn(10) ? Pick(kJunk) : static_cast<char>('A' + Below(26));
+  return title + (OneIn(4) ? "" : "\"") + LineEnd();
+}
+
+std::string NastyFiles::NumbersLine() {
+  return DataLine() + LineEnd();
+}
+
+std::string NastyFiles::DataLine() {
+  std::string line = OneIn(10) ? std::string(1, Pick(" \t\"e")) : "";
+  const std::uint32_t values = 1 + Below(5);
+  for (std::uint32_t i = 0; i < values; ++i) {
+    line += Number();
+    if (i + 1 < values || OneIn(2))
+      line += Separator();
+  }
+  // Pad toward the 100-character cut now and then.
+  if (OneIn(6)) {
+    const std::size_t target = 96 + Below(10);
+    while (line.size() < target)
+      line += OneIn(3) ? ' ' : static_cast<char>('0' + Below(10));
+  }
+  return line;
+}
+
+std::string NastyFiles::JunkLine() {
+  std::string line;
+  const std::uint32_t length = OneIn(3) ? 95 + Below(15) : Below(40);
+  for (std::uint32_t i = 0; i < length; ++i)
+    line += Pick(kJunk);
+  return line + LineEnd();
+}
+
+std::string NastyFiles::File() {
+  std::string file;
+  if (!OneIn(30))
+    file += FirstLine();
+  const std::uint32_t lines = Below(24);
+  for (std::uint32_t i = 0; i < lines; ++i) {
+    switch (Below(8)) {
+      case 0:
+        file += TitleLine();
+        break;
+      case 1:
+        file += JunkLine();
+        break;
+      case 2:
+        file += LineEnd();
+        break;
+      default:
+        file += NumbersLine();
+        break;
+    }
+  }
+  if (OneIn(6) && !file.empty())
+    file.insert(Below(static_cast<std::uint32_t>(file.size())), 1, '\0');
+  if (OneIn(12) && !file.empty())
+    file.insert(Below(static_cast<std::uint32_t>(file.size())), 1, '\x1a');
+  // Half the files end without their last line feed.
+  if (OneIn(2)) {
+    while (!file.empty() && file.back() == '\n')
+      file.pop_back();
+    if (OneIn(2) && !file.empty() && file.back() == '\r')
+      file.pop_back();
+  }
+  return file;
+}
