@@ -20,6 +20,7 @@ class EntryPoints : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(filter_.handle(), nullptr);
+    ASSERT_NE(host_.handle(), nullptr) << "CreateWindowEx error " << GetLastError();
     TheTestApp().Clear();
   }
 

@@ -1,0 +1,91 @@
+#include "import_fixtures.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "escape.h"
+
+namespace {
+
+double Value(int row, int index) {
+  static const double kOffsets[] = {0.0, 0.5, 0.25};
+  return row + kOffsets[index];
+}
+
+}  // namespace
+
+std::string DataFile(int rows, int values, const std::string& title,
+                     const std::vector<std::string>& columnTitles) {
+  std::string text = "\"" + title + "\"\n";
+  for (int i = 0; i < values && i < static_cast<int>(columnTitles.size()); ++i)
+    text += "\"" + columnTitles[i] + "\"\n";
+  char line[64];
+  for (int row = 0; row < rows; ++row) {
+    if (values == 2)
+      std::snprintf(line, sizeof line, "%d %d.5\n", row, row);
+    else
+      std::snprintf(line, sizeof line, "%d %d.5 %d.25\n", row, row, row);
+    text += line;
+  }
+  return text;
+}
+
+Events Queries() {
+  return {"query 120", "query 39"};
+}
+
+std::string Message(const std::string& text) {
+  return "message " + EscapeString(text);
+}
+
+std::string Put(int column, int row, double value) {
+  char text[80];
+  std::snprintf(text, sizeof text, "put %d %d %.17g", column, row, value);
+  return text;
+}
+
+std::string Result(unsigned long code) {
+  char text[32];
+  std::snprintf(text, sizeof text, "result 0x%08lx", code);
+  return text;
+}
+
+std::string Title(const std::string& text) {
+  return "title " + EscapeString(text);
+}
+
+std::string ColumnTitle(int column, const std::string& text) {
+  return "column-title " + std::to_string(column) + " " + EscapeString(text);
+}
+
+std::string Progress(int percent, const std::string& text) {
+  return "progress " + std::to_string(percent) + " " + EscapeString(text);
+}
+
+Events Stores(int rows, int values, int column, int row, const std::vector<int>& failing) {
+  Events events;
+  int call = 0;
+  for (int r = 0; r < rows; ++r) {
+    for (int k = 0; k < values; ++k) {
+      ++call;
+      if (std::find(failing.begin(), failing.end(), call) != failing.end())
+        events.push_back("put-failed " + std::to_string(column + k) + " " +
+                         std::to_string(row + r));
+      else
+        events.push_back(Put(column + k, row + r, Value(r, k)));
+    }
+  }
+  return events;
+}
+
+Events Interleave(Events events, const std::vector<std::pair<int, std::string>>& inserts) {
+  // From the last, so that earlier positions stay where they were.
+  for (auto insert = inserts.rbegin(); insert != inserts.rend(); ++insert)
+    events.insert(events.begin() + insert->first, insert->second);
+  return events;
+}
+
+Events operator+(Events a, const Events& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}

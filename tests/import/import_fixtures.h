@@ -1,0 +1,37 @@
+// Data files for the import tests and the trace events they are expected to
+// give. Values are chosen exact in binary (x = row, y = row + 0.5,
+// z = row + 0.25), so a value's trace spelling is plain to read.
+#ifndef VX_TESTS_IMPORT_IMPORT_FIXTURES_H
+#define VX_TESTS_IMPORT_IMPORT_FIXTURES_H
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using Events = std::vector<std::string>;
+
+// "TITLE" and, when given, the column titles, then `rows` data lines of
+// `values` (2 or 3) numbers each.
+std::string DataFile(int rows, int values, const std::string& title = "Run",
+                     const std::vector<std::string>& columnTitles = {"X", "Y", "Z"});
+
+// The two host queries every import starts with.
+Events Queries();
+std::string Message(const std::string& text);
+std::string Put(int column, int row, double value);
+std::string Result(unsigned long code);
+std::string Title(const std::string& text);
+std::string ColumnTitle(int column, const std::string& text);
+std::string Progress(int percent, const std::string& text);
+
+// The stores of a whole DataFile block at (column, row), rows outer and
+// columns inner, one event per SheetPutCell call: put, or put-failed for
+// the calls (from 1) listed in `failing`.
+Events Stores(int rows, int values, int column, int row, const std::vector<int>& failing = {});
+
+// Inserts each event after the given number of events of `events`.
+Events Interleave(Events events, const std::vector<std::pair<int, std::string>>& inserts);
+
+Events operator+(Events a, const Events& b);
+
+#endif  // VX_TESTS_IMPORT_IMPORT_FIXTURES_H
