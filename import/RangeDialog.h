@@ -4,22 +4,23 @@
 #ifndef VX_IMPORT_RANGEDIALOG_H
 #define VX_IMPORT_RANGEDIALOG_H
 
-#include <windows.h>
+#include "vxafx.h"
 
-class CWnd;
-
-class RangeDialog {
+class RangeDialog : public CDialog {
  public:
   explicit RangeDialog(CWnd* pParent);
+  ~RangeDialog() override;
 
-  // IDOK when the user confirmed, IDCANCEL when not, -1 when the dialog
-  // could not be shown.
-  INT_PTR DoModal();
+  // Counted from 1, as the user sees them.
+  UINT m_firstCol;
+  UINT m_firstRow;
+  UINT m_lastCol;
+  UINT m_lastRow;
 
-  UINT m_firstCol = 0;
-  UINT m_firstRow = 0;
-  UINT m_lastCol = 0;
-  UINT m_lastRow = 0;
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+
+  DECLARE_MESSAGE_MAP()
 };
 
 #endif  // VX_IMPORT_RANGEDIALOG_H

@@ -21,7 +21,12 @@
 
 #define AFX_DLL_VERSION 0x0600
 
+// Help contexts of resources (dialogs) lie this far above their ids.
+#define HID_BASE_RESOURCE 0x00020000UL
+
 class CWinApp;
+class CWnd;
+class CDataExchange;
 class CDynLinkLibrary;
 struct AFX_MODULE_STATE;
 
@@ -76,6 +81,9 @@ class AFX_API CWinThread : public CCmdTarget {
   virtual BOOL InitInstance();
   virtual int ExitInstance();
 
+  // The window that owns the thread's dialogs when they name no parent.
+  CWnd* m_pMainWnd = nullptr;
+
   DECLARE_MESSAGE_MAP()
 };
 
@@ -113,6 +121,109 @@ class AFX_API CWinApp : public CWinThread {
 
   DECLARE_MESSAGE_MAP()
 };
+
+// A window of the class library: a wrapper of a window handle. Only what
+// the dialogs need is here.
+class AFX_API CWnd : public CCmdTarget {
+ public:
+  CWnd() = default;
+  ~CWnd() override;
+  CWnd(const CWnd&) = delete;
+  CWnd& operator=(const CWnd&) = delete;
+
+  HWND GetSafeHwnd() const { return m_hWnd; }
+  void GetDlgItem(int nID, HWND* phWnd) const;
+
+  // Runs DoDataExchange towards the fields (TRUE) or towards the controls
+  // (FALSE); FALSE when an entry was refused.
+  BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+
+  // Asks the application's help for a context.
+  virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
+  // TRUE when the message was handled and must not be dispatched.
+  virtual BOOL PreTranslateMessage(MSG* pMsg);
+
+  HWND m_hWnd = nullptr;
+
+ protected:
+  virtual void DoDataExchange(CDataExchange* pDX);
+
+  // The modal loop: dispatches the thread's messages until EndModalLoop.
+  int RunModalLoop();
+  virtual void EndModalLoop(int nResult);
+
+  int m_nModalResult = -1;
+  bool m_bContinueModal = false;
+
+  DECLARE_MESSAGE_MAP()
+};
+
+// A modal dialog made from a template in the current resource module.
+class AFX_API CDialog : public CWnd {
+ public:
+  explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+  ~CDialog() override;
+
+  // IDOK or IDCANCEL as the dialog ended; -1 when the template is missing
+  // or the dialog cannot be created.
+  virtual INT_PTR DoModal();
+  void EndDialog(int nResult);
+
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  // Help context HID_BASE_RESOURCE + m_nIDHelp; the template id unless the
+  // class says otherwise.
+  UINT m_nIDHelp;
+
+ protected:
+  virtual BOOL OnInitDialog();
+  virtual void OnOK();
+  virtual void OnCancel();
+  virtual void OnCommandHelp();
+
+  LPCSTR m_lpszTemplateName;
+  CWnd* m_pParentWnd;
+
+ private:
+  static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+  HWND OwnerWindow() const;
+  BOOL OnCommand(WPARAM wParam);
+
+  DECLARE_MESSAGE_MAP()
+};
+
+// One exchange between a dialog's controls and its fields. A refused entry
+// has had its message shown and its control the focus; everything after it
+// in the exchange is skipped, so the first refusal is the only one.
+class AFX_API CDataExchange {
+ public:
+  CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate);
+
+  // The control with the id, for the exchanges that follow; null (and the
+  // exchange failed) when the dialog has none.
+  HWND PrepareCtrl(int nIDC);
+  HWND PrepareEditCtrl(int nIDC);
+  // Refuses the last prepared control: the focus goes there (an edit's
+  // text selected) and the exchange stops.
+  void Fail();
+  BOOL Failed() const { return m_bFailed; }
+
+  BOOL m_bSaveAndValidate;
+  CWnd* m_pDlgWnd;
+  HWND m_hWndLastControl = nullptr;
+  BOOL m_bEditLastControl = FALSE;
+
+ private:
+  BOOL m_bFailed = FALSE;
+};
+
+// A UINT field and an edit control: decimal text in the control; on saving,
+// text that is not an unsigned 32-bit whole number is refused.
+AFX_API void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value);
+// On saving, refuses a value outside minVal to maxVal (inclusive).
+AFX_API void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal);
+
+AFX_API CWnd* AfxGetMainWnd();
 
 struct AFX_API AFX_MODULE_STATE {
   AFX_MODULE_STATE(BOOL bDLL, WNDPROC pfnAfxWndProc = nullptr, DWORD dwVersion = AFX_DLL_VERSION);
