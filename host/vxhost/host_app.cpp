@@ -7,6 +7,8 @@ void HostApp::Attach(Trace* trace, HWND hostWindow, bool display) {
   trace_ = trace;
   hostWindow_ = hostWindow;
   display_ = display;
+  mainWindow_.m_hWnd = display ? hostWindow : nullptr;
+  m_pMainWnd = display ? &mainWindow_ : nullptr;
 }
 
 int HostApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT /*nIDPrompt*/) {

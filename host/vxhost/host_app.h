@@ -12,8 +12,9 @@ class HostApp : public CWinApp {
  public:
   HostApp() : CWinApp("vxhost") {}
 
-  // hostWindow owns the message boxes; display says whether they can be
-  // shown at all.
+  // hostWindow owns the message boxes and, with a display, is the main
+  // window that owns the dialogs; display says whether they can be shown
+  // at all.
   void Attach(Trace* trace, HWND hostWindow, bool display);
 
   int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt) override;
@@ -23,6 +24,7 @@ class HostApp : public CWinApp {
  private:
   Trace::Mode Mode() const { return trace_ != nullptr ? trace_->mode() : Trace::Mode::kShow; }
 
+  CWnd mainWindow_;
   Trace* trace_ = nullptr;
   HWND hostWindow_ = nullptr;
   bool display_ = false;

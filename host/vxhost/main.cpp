@@ -93,7 +93,7 @@ int RunImport(const ImportOptions& options, const Filter& filter) {
     PlanImportFaults(options);
     CallChecks checks({options.file});
     {
-      DialogDriver dialog(options.dialog, trace);
+      DialogDriver dialog(options.dialog, trace, !options.silent);
       result = filter.importData(0, 0, window.handle(), options.column, options.row,
                                  options.file.c_str(), 0, options.silent ? 1 : 0, 0);
     }

@@ -7,6 +7,7 @@ const char kUsage[] =
     R"USAGE(usage: vxhost import FILE [--silent | --range FR,LR,FC,LC | --cancel] [--at COLUMN,ROW]
                     [--fail-put N[,N...]] [--stop-at-update K] [--no-progress] [--trace]
                     [--exhaust-memory] [--repeat N] [--report-windows]
+                    [--dialog-keys "STEP ..."]
        vxhost export SHEET OUT --block C1,R1,C2,R2 [--trace]
                     [--host-values V1,V2] [--null-sheet] [--bad-window]
        vxhost exports
@@ -19,8 +20,8 @@ gives it a host window and a worksheet, calls it and prints what happened.
 import   _ImportData(0, 0, hostWindow, COLUMN, ROW, FILE, 0, silent, 0) into
          an empty worksheet. --at sets COLUMN,ROW (default 0,0). Without
          --silent the filter shows its range dialog: --range answers it with
-         those four values and OK, --cancel with Cancel; with neither a person
-         answers it.
+         those four values and OK, --cancel with Cancel, --dialog-keys with
+         its steps (below); with none of them a person answers it.
            --fail-put N,...    the N-th SheetPutCell call (from 1) fails
            --stop-at-update K  the K-th ProgressUpdate asks to stop
            --no-progress       ProgressOpen returns null
@@ -41,9 +42,36 @@ standard error.
 With --trace both print one event a line, in the order the calls happened,
 and nothing else: query W, message S, dialog FR LR FC LC, title S,
 column-title C S, put C R V (V by %.17g), put-failed C R, progress-open,
-progress P S, progress-close, wait-begin, wait-end, help N, and last
-"result 0xXXXXXXXX" (import) or "result N" (export). S is an escaped text
-between double quotes (\n \t \r \" \\ \xHH). Lines end in a line feed.
+progress P S, progress-close, wait-begin, wait-end, help N, focus NAME,
+dialog-left-open, other-dialog S, and last "result 0xXXXXXXXX" (import) or
+"result N" (export). S is an escaped text between double quotes
+(\n \t \r \" \\ \xHH). Lines end in a line feed.
+The dialog event gives the texts of the four edits (First Row, Last Row,
+First Column, Last Column) as the dialog opened; help N is the help context
+that F1 in the dialog asked for.
+
+The range dialog, under a display. vxhost answers it through its window,
+like a person: --range sets the four edits and presses OK, --cancel presses
+Cancel, --dialog-keys takes its steps one after the other, each once the
+dialog has handled the one before. When the answer is over and the dialog
+is still open (an entry was refused), vxhost records "dialog-left-open" and
+presses Cancel. While it answers, vxhost closes every other dialog window
+of the import (a message box that a run without --trace shows, or a dialog
+that is not the filter's), recording "other-dialog S" with its caption.
+Without a display the dialog cannot open: no dialog event, result 0.
+  --dialog-keys "STEP ..."  steps separated by blanks:
+      tab, enter, esc, f1  that key, pressed where the focus is
+      type=TEXT            selects the focused edit's text and types TEXT
+                           in its place (TEXT may be empty; no blanks)
+      ok, cancel           presses that button
+      close                the dialog's close box
+      focus                records "focus NAME": ok, cancel, first-row,
+                           last-row, first-col, last-col (an edit adds its
+                           selection "START-END"), dialog, other or none
+      signal=PATH          creates the file PATH (the dialog is up)
+      await=PATH           waits until the file PATH exists
+vxhost's own resources hold a dialog template 129 of their own (caption
+"vxhost template 129"); the filter must show its own.
 
 Worksheet file (SHEET), one statement a line; # comments, empty lines:
   title TEXT | column-title COL TEXT | number COL ROW VALUE |
@@ -128,6 +156,7 @@ bool ParseList(const std::string& text, std::size_t count, long long low, long l
 bool ParseImport(Parser& parser, ImportOptions& options) {
   std::vector<std::string> positional;
   int dialogChoices = 0;
+  bool keys = false;
   while (parser.next < parser.args.size()) {
     std::string arg = parser.args[parser.next++];
     std::string value;
@@ -143,10 +172,19 @@ bool ParseImport(Parser& parser, ImportOptions& options) {
         return false;
       if (!ParseList(value, 4, 0, UINT_MAX, numbers))
         return parser.Fail("--range needs FIRSTROW,LASTROW,FIRSTCOL,LASTCOL, not " + value);
-      options.dialog = {DialogAnswer::Kind::kRange, static_cast<unsigned>(numbers[0]),
+      options.dialog = {DialogAnswer::Kind::kRange,        static_cast<unsigned>(numbers[0]),
                         static_cast<unsigned>(numbers[1]), static_cast<unsigned>(numbers[2]),
-                        static_cast<unsigned>(numbers[3])};
+                        static_cast<unsigned>(numbers[3]), {}};
       ++dialogChoices;
+    } else if (arg == "--dialog-keys") {
+      if (!parser.Value(arg, value))
+        return false;
+      std::string bad;
+      options.dialog = {DialogAnswer::Kind::kKeys, 0, 0, 0, 0, {}};
+      if (!ParseDialogKeys(value, options.dialog.steps, bad))
+        return parser.Fail("--dialog-keys: no such step " + bad);
+      ++dialogChoices;
+      keys = true;
     } else if (arg == "--at") {
       if (!parser.Value(arg, value))
         return false;
@@ -180,6 +218,8 @@ bool ParseImport(Parser& parser, ImportOptions& options) {
       positional.push_back(arg);
     }
   }
+  if (dialogChoices > 1 && keys)
+    return parser.Fail("--dialog-keys, --silent, --range and --cancel exclude each other");
   if (dialogChoices > 1)
     return parser.Fail("--silent, --range and --cancel exclude each other");
   if (positional.size() != 1)
