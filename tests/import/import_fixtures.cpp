@@ -78,6 +78,15 @@ Events Stores(int rows, int values, int column, int row, const std::vector<int>&
   return events;
 }
 
+Events BlockStores(int firstRow, int lastRow, int firstCol, int lastCol, int column, int row) {
+  Events events;
+  for (int r = firstRow; r <= lastRow; ++r) {
+    for (int k = firstCol; k <= lastCol; ++k)
+      events.push_back(Put(column + k - firstCol, row + r - firstRow, Value(r, k)));
+  }
+  return events;
+}
+
 Events Interleave(Events events, const std::vector<std::pair<int, std::string>>& inserts) {
   // From the last, so that earlier positions stay where they were.
   for (auto insert = inserts.rbegin(); insert != inserts.rend(); ++insert)

@@ -29,6 +29,11 @@ std::string Progress(int percent, const std::string& text);
 // the calls (from 1) listed in `failing`.
 Events Stores(int rows, int values, int column, int row, const std::vector<int>& failing = {});
 
+// The stores of a block of a DataFile, all succeeding: its rows firstRow to
+// lastRow and its columns firstCol to lastCol (from 0, both inclusive),
+// placed with the block's first cell at (column, row).
+Events BlockStores(int firstRow, int lastRow, int firstCol, int lastCol, int column, int row);
+
 // Inserts each event after the given number of events of `events`.
 Events Interleave(Events events, const std::vector<std::pair<int, std::string>>& inserts);
 
