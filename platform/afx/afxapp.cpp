@@ -125,8 +125,8 @@ BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR lpCmdLin
   return app->m_pszAppName != nullptr;
 }
 
-// Nothing that AfxWinInit sets up needs undoing yet; window classes that
-// the dialog support registers are given back here.
+// Nothing that AfxWinInit sets up needs undoing: the dialogs use the
+// system's dialog class and register no class of their own.
 void AfxWinTerm() {}
 
 // The runtime has no resources of its own to link into a module's state.

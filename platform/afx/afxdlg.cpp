@@ -61,6 +61,13 @@ CWnd* AfxGetMainWnd() {
   return app != nullptr ? app->m_pMainWnd : nullptr;
 }
 
+namespace {
+
+// RT_DIALOG, in its 8-bit form whatever the build's character set.
+const LPCSTR kDialogResource = MAKEINTRESOURCEA(5);
+
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 END_MESSAGE_MAP()
 
@@ -96,7 +103,7 @@ HWND CDialog::OwnerWindow() const {
 // first.
 INT_PTR CDialog::DoModal() {
   HINSTANCE resources = AfxGetResourceHandle();
-  HRSRC found = FindResourceA(resources, m_lpszTemplateName, MAKEINTRESOURCEA(5));
+  HRSRC found = FindResourceA(resources, m_lpszTemplateName, kDialogResource);
   HGLOBAL loaded = found != nullptr ? LoadResource(resources, found) : nullptr;
   auto* dialogTemplate =
       static_cast<LPCDLGTEMPLATEA>(loaded != nullptr ? LockResource(loaded) : nullptr);

@@ -1,9 +1,10 @@
 // vxafx: the project's own small runtime with the application-framework
 // names and signatures that the filter and the host are written against
-// (module state, application object, message box, wait cursor, and the
-// regular-DLL start-up). It is a shared DLL, vxafx.dll, that the host and
-// the filter both load, so that "the caller's module state" is one object
-// shared across module boundaries, as it is with the shared class library.
+// (module state, application object, message box, wait cursor, modal
+// dialogs with their data exchange, and the regular-DLL start-up). It is a
+// shared DLL, vxafx.dll, that the host and the filter both load, so that
+// "the caller's module state" is one object shared across module
+// boundaries, as it is with the shared class library.
 //
 // A regular DLL also links the static start-up library vxafx_regular_dll,
 // which gives it its own module state, extension record, DllMain and entry

@@ -24,4 +24,25 @@ TEST(DialogWithoutADisplay, CannotOpenAndTheImportEndsQuietly) {
   }
 }
 
+// The steps are checked before anything runs, display or not.
+TEST(DialogKeys, RefusesStepsThatAreNone) {
+  const std::vector<std::vector<std::string>> badLines = {
+      {"--dialog-keys", "jump"},
+      {"--dialog-keys", "tab enterr"},
+      {"--dialog-keys", "signal="},
+      {"--dialog-keys", "focus=1"},
+      {"--dialog-keys"},
+      {"--cancel", "--dialog-keys", "esc"},
+      {"--silent", "--dialog-keys", "esc"},
+  };
+  for (const auto& args : badLines) {
+    std::vector<std::string> line{"import", "a.dat"};
+    line.insert(line.end(), args.begin(), args.end());
+    HostRun run = RunHost(line);
+    EXPECT_EQ(run.exitCode, 1u) << args.back();
+    EXPECT_EQ(run.out, "") << args.back();
+    EXPECT_EQ(run.err.rfind("vxhost: ", 0), 0u) << args.back() << ": " << run.err;
+  }
+}
+
 }  // namespace
