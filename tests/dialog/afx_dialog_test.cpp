@@ -1,0 +1,70 @@
+// The dialog class without a window: what its constructors set, and the
+// -1 of a DoModal that finds no template through the current resource
+// handle (which needs no display: nothing is created).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "RangeDialog.h"
+#include "resource.h"
+#include "vxafx.h"
+
+namespace {
+
+// Makes `module` the current resource handle for the lifetime of the object.
+class ResourcesOf {
+ public:
+  explicit ResourcesOf(HINSTANCE module) : kept_(AfxGetResourceHandle()) {
+    AfxSetResourceHandle(module);
+  }
+  ~ResourcesOf() { AfxSetResourceHandle(kept_); }
+  ResourcesOf(const ResourcesOf&) = delete;
+  ResourcesOf& operator=(const ResourcesOf&) = delete;
+
+ private:
+  HINSTANCE kept_;
+};
+
+class TemplateDialog : public CDialog {
+ public:
+  explicit TemplateDialog(UINT id) : CDialog(id) {}
+  UINT helpId() const { return m_nIDHelp; }
+};
+
+TEST(DialogClass, TakesItsHelpIdFromItsTemplate) {
+  EXPECT_EQ(TemplateDialog(IDD_RANGE).helpId(), 129u);
+}
+
+TEST(DialogClass, RangeDialogStartsAtZeroWithItsOwnHelpId) {
+  RangeDialog dialog(nullptr);
+  EXPECT_EQ(dialog.m_nIDHelp, 0xFFFE0589u);
+  EXPECT_EQ(dialog.m_firstCol, 0u);
+  EXPECT_EQ(dialog.m_firstRow, 0u);
+  EXPECT_EQ(dialog.m_lastCol, 0u);
+  EXPECT_EQ(dialog.m_lastRow, 0u);
+  // The help context wraps round in 32 bits to the host's topic.
+  EXPECT_EQ(static_cast<DWORD>(HID_BASE_RESOURCE + dialog.m_nIDHelp), 1417u);
+}
+
+// This test program holds no dialog template: the range dialog's is the
+// filter's, found only through the filter's resource handle.
+TEST(DialogClass, WithoutATemplateInTheResourceModuleDoModalIsMinusOne) {
+  const ResourcesOf own(GetModuleHandleA(nullptr));
+  RangeDialog dialog(nullptr);
+  dialog.m_firstRow = 7;
+  EXPECT_EQ(dialog.DoModal(), -1);
+  EXPECT_EQ(dialog.m_firstRow, 7u);
+  EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(AfxGetResourceHandle(), GetModuleHandleA(nullptr));
+}
+
+TEST(DialogClass, FilterHoldsTheTemplateInEnglishUnitedStates) {
+  HMODULE filter = LoadLibraryExA("vx~txtio.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(filter, nullptr);
+  HRSRC found = FindResourceExA(filter, MAKEINTRESOURCEA(5), MAKEINTRESOURCEA(IDD_RANGE),
+                                MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+  EXPECT_NE(found, nullptr);
+  FreeLibrary(filter);
+}
+
+}  // namespace
