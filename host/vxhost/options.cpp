@@ -31,14 +31,12 @@ exports  prints "ORDINAL NAME" for the five exports found by ordinal, then
          the answers of _IsImportableData(0) and _IsImportablePage(0).
 
 Output. Without --trace, import prints the worksheet: "title S" (or
-"title (none)"), one
-"column-title C S" line per titled column, then a table of the cells (a
-header line "row" and the column numbers, then a line per worksheet row;
-"-" for an empty cell; of more than 20 rows the first 10 and last 5, with a
-line "... N rows left out"; "no cells" when there are none); then
-"result 0xXXXXXXXX". Export prints
-"result N". Message boxes are shown, or, without a display, printed to
-standard error.
+"title (none)"), one "column-title C S" line per titled column, then a
+table of the cells (a header line "row" and the column numbers, then a
+line per worksheet row; "-" for an empty cell; of more than 20 rows the
+first 10 and last 5, with a line "... N rows left out"; "no cells" when
+there are none); then "result 0xXXXXXXXX". Export prints "result N".
+Message boxes are shown, or, without a display, printed to standard error.
 With --trace both print one event a line, in the order the calls happened,
 and nothing else: query W, message S, dialog FR LR FC LC, title S,
 column-title C S, put C R V (V by %.17g), put-failed C R, progress-open,
