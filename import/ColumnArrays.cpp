@@ -35,6 +35,14 @@ bool ColumnArrays::Allocate(std::int32_t count, bool hasZ) {
   return true;
 }
 
+bool ColumnArrays::AllocateFor(const HeaderInfo& info) {
+  if (info.dataLineCountOverflow) {
+    Free();
+    return false;
+  }
+  return Allocate(info.dataLineCount, info.hasZ);
+}
+
 void ColumnArrays::Free() {
   for (double*& column : columns_) {
     std::free(column);

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "datafile.h"
+
 // The byte size of one array of `count` doubles; false when the process
 // cannot even express it (a negative count, or count x 8 beyond size_t).
 bool ColumnArrayBytes(std::int32_t count, std::size_t& bytes);
@@ -21,6 +23,10 @@ class ColumnArrays {
   // of 0 gives arrays without elements and succeeds. On failure nothing
   // stays allocated.
   bool Allocate(std::int32_t count, bool hasZ);
+  // The arrays for the file the scan found. A file with more data lines
+  // than its count could hold cannot be had whole, however much memory
+  // there is: that fails as a failed allocation does.
+  bool AllocateFor(const HeaderInfo& info);
   void Free();
 
   double* x() const { return columns_[0]; }

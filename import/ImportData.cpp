@@ -5,12 +5,12 @@
 #define VXTXTIO_BUILD
 #include "vxtxtio.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <optional>
 
 #include "ColumnArrays.h"
 #include "FilterApp.h"
+#include "ProgressPercent.h"
 #include "RangeDialog.h"
 #include "datafile.h"
 #include "vxafx.h"
@@ -111,7 +111,7 @@ LONG ImportRun::Run() {
   info_.mainTitle[0] = info_.xTitle[0] = info_.yTitle[0] = info_.zTitle[0] = '\0';
   if (!ScanHeader(file_, info_))
     return NotInFormat();
-  if (info_.dataLineCountOverflow || !columns_.Allocate(info_.dataLineCount, info_.hasZ))
+  if (!columns_.AllocateFor(info_))
     return NoMemory();
   ReadDataLines(file_, columns_.x(), columns_.y(), columns_.z(), info_.hasZ, columns_.rows());
   if (info_.dataLineCount == 0)
@@ -236,8 +236,7 @@ void ImportRun::StoreCells(const Indexes& block, ProgressHandle progress) {
         continue;
       sinceUpdate -= kCellsPerUpdate;
       wsprintfA(text_, "Row %d, Column %d", row, col);
-      // In 64 bits: storedCount x 100 passes 32 bits beyond 43 million cells.
-      const int percent = static_cast<int>(std::uint64_t{storedCount} * 100 / totalCells);
+      const int percent = ProgressPercent(storedCount, totalCells);
       if (ProgressUpdate(progress, percent, kProgressFullScale, text_, 0) != 0)
         return;
     }

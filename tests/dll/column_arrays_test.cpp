@@ -63,4 +63,33 @@ TEST(ColumnArrays, FailureLeavesNothingAllocated) {
   EXPECT_FALSE(columns.Allocate(-5, false));
 }
 
+HeaderInfo Scanned(std::int32_t dataLineCount, bool hasZ, bool overflow) {
+  HeaderInfo info{};
+  info.dataLineCount = dataLineCount;
+  info.valueCount = hasZ ? 3 : 2;
+  info.hasZ = hasZ;
+  info.dataLineCountOverflow = overflow;
+  return info;
+}
+
+// The scan's count stops at its limit when a file has more data lines: such
+// a file is refused as too large for memory, whatever the count says, and
+// arrays of an earlier file are not kept.
+TEST(ColumnArrays, AFileWhoseCountOverflowedCannotBeHad) {
+  ColumnArrays columns;
+  ASSERT_TRUE(columns.AllocateFor(Scanned(3, true, false)));
+  EXPECT_EQ(columns.rows(), 3u);
+  EXPECT_NE(columns.z(), nullptr);
+  for (std::int32_t count : {INT32_MAX, 3, 0}) {
+    SCOPED_TRACE(count);
+    EXPECT_FALSE(columns.AllocateFor(Scanned(count, false, true)));
+    EXPECT_EQ(columns.x(), nullptr);
+    EXPECT_EQ(columns.y(), nullptr);
+    EXPECT_EQ(columns.rows(), 0u);
+  }
+  ASSERT_TRUE(columns.AllocateFor(Scanned(4, false, false)));
+  EXPECT_EQ(columns.rows(), 4u);
+  EXPECT_EQ(columns.z(), nullptr);
+}
+
 }  // namespace
