@@ -39,13 +39,16 @@ struct Exported {
   bool exists = false;
 };
 
-// Writes the worksheet file, exports the block to OUT and reads OUT back.
+// Writes the worksheet file, exports the block to OUT (with vxhost's
+// further options) and reads OUT back.
 Exported Export(const ScratchFolder& scratch, const std::string& sheet, const std::string& block,
-                const std::string& out) {
+                const std::string& out, const std::vector<std::string>& options = {}) {
   const std::string sheetPath = scratch.Path("sheet.txt");
   WriteBytes(sheetPath, sheet);
   Exported exported;
-  exported.run = RunHost({"export", sheetPath, out, "--block", block, "--trace"});
+  std::vector<std::string> args = {"export", sheetPath, out, "--block", block, "--trace"};
+  args.insert(args.end(), options.begin(), options.end());
+  exported.run = RunHost(args);
   exported.exists = FileExists(out);
   if (exported.exists)
     exported.file = ReadBytes(out);
@@ -127,6 +130,43 @@ TEST(ExportWidth, OnlyTwoOrThreeColumnsAreExported) {
     EXPECT_EQ(exported.run.out, WidthTrace()) << exported.run.err;
     EXPECT_FALSE(exported.exists);
   }
+}
+
+// The width comes first: arguments that would fail the later checks, a
+// worksheet included, change nothing about it.
+TEST(ExportWidth, IsCheckedBeforeTheArguments) {
+  for (const char* block : {"0,0,0,5", "0,0,3,5"}) {
+    SCOPED_TRACE(block);
+    ScratchFolder scratch;
+    Exported exported = Export(scratch, kExampleSheet, block, scratch.Path("out.txt"),
+                               {"--null-sheet", "--bad-window", "--host-values", "0,0"});
+    EXPECT_EQ(exported.run.out, WidthTrace()) << exported.run.err;
+    EXPECT_EQ(exported.run.exitCode, 0u);
+    EXPECT_FALSE(exported.exists);
+  }
+}
+
+// Through vxhost, each argument that the host could get wrong: refused
+// without a message or a wait cursor, and no file made.
+TEST(ExportArguments, FailedChecksAreSilentAndMakeNoFile) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--host-values", "0,1"},
+      {"--host-values", "1,0"},
+      {"--bad-window"},
+      {"--null-sheet"},
+  };
+  for (const auto& options : cases) {
+    SCOPED_TRACE(options[0] + (options.size() > 1 ? " " + options[1] : ""));
+    ScratchFolder scratch;
+    Exported exported = Export(scratch, kExampleSheet, "0,0,1,1", scratch.Path("out.txt"), options);
+    EXPECT_EQ(exported.run.out, "result 1\n") << exported.run.err;
+    EXPECT_EQ(exported.run.exitCode, 0u);
+    EXPECT_FALSE(exported.exists);
+  }
+  ScratchFolder scratch;
+  Exported exported = Export(scratch, kExampleSheet, "0,0,1,1", "");
+  EXPECT_EQ(exported.run.out, "result 1\n") << exported.run.err;
+  EXPECT_EQ(exported.run.exitCode, 0u);
 }
 
 TEST(ExportTitles, UntitledColumnsAreNamedByTheirOwnIndex) {

@@ -84,6 +84,23 @@ const TraceCase kCases[] = {
        return Queries() +
               Events{Message("\"" + path + "\" does not contain valid data."), Result(kNoData)};
      }},
+    // No data is found before the dialog would open: the message, and no
+    // dialog (without a display its failing to open would end the import
+    // quietly with 0 instead).
+    {"EmptyFileNotSilent",
+     "",
+     {},
+     [](const std::string& path) {
+       return Queries() +
+              Events{Message("\"" + path + "\" does not contain valid data."), Result(kNoData)};
+     }},
+    {"TitlesOnlyNotSilent",
+     "\"Run\"\n\"X\"\n\"Y\"\n\"Z\"\n",
+     {},
+     [](const std::string& path) {
+       return Queries() +
+              Events{Message("\"" + path + "\" does not contain valid data."), Result(kNoData)};
+     }},
     // Without a display the range dialog cannot open: the import ends as
     // if it had been cancelled, quietly, having written nothing.
     {"DialogCannotOpen",
@@ -99,6 +116,23 @@ const TraceCase kCases[] = {
      DataFile(25, 3),
      {"--silent", "--at", "2,10"},
      [](const std::string&) { return WholeImport(25, 3, 2, 10, {}); }},
+    // A last line without a line feed reads as if it had one: "1 1.5" at
+    // the end gives y 1.5, not 0 ...
+    {"LastLineWithoutLineFeed",
+     DataFile(1, 2) + "1 1.5",
+     {"--silent"},
+     [](const std::string&) { return WholeImport(2, 2, 0, 0, {}); }},
+    // ... a three-value file's first data line, last and without one,
+    // passes the three-value test ...
+    {"OnlyLineOfThreeWithoutLineFeed",
+     DataFile(0, 3) + "0 0.5 0.25",
+     {"--silent"},
+     [](const std::string&) { return WholeImport(1, 3, 0, 0, {}); }},
+    // ... and a later one keeps its z.
+    {"LastLineOfThreeWithoutLineFeed",
+     DataFile(2, 3) + "2 2.5 2.25",
+     {"--silent"},
+     [](const std::string&) { return WholeImport(3, 3, 0, 0, {}); }},
     {"HundredCells",
      DataFile(50, 2),
      {"--silent"},
