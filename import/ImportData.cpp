@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "BlockCheck.h"
 #include "ColumnArrays.h"
 #include "FilterApp.h"
 #include "ProgressPercent.h"
@@ -32,14 +33,6 @@ constexpr char kNotOpened[] = "Error opening file for import : \n\"%s\"";
 constexpr char kNotInFormat[] = "Error in format of %s\nIt may not be a Varlomet file.";
 constexpr char kNoData[] = "\"%s\" does not contain valid data.";
 constexpr char kNoMemory[] = "Not enough memory to import \"%s\".";
-
-// The block to import, counted from 1 as the user sees it.
-struct Block {
-  UINT firstRow;
-  UINT lastRow;
-  UINT firstCol;
-  UINT lastCol;
-};
 
 // The same block as zero-based indexes into the file's rows and columns.
 struct Indexes {
@@ -72,7 +65,6 @@ class ImportRun {
   bool OpenFile();
   void CloseFile();
   bool ChooseBlock(Block& block);
-  const char* RefusalOf(const Block& block) const;
   void WriteTitles(const Indexes& block);
   void StoreCells(const Indexes& block, ProgressHandle progress);
   int WorksheetColumn(UINT col, const Indexes& block) const;
@@ -117,10 +109,12 @@ LONG ImportRun::Run() {
   if (info_.dataLineCount == 0)
     return NoData();
 
-  Block block = {1, static_cast<UINT>(info_.dataLineCount), 1, static_cast<UINT>(info_.valueCount)};
+  const UINT rows = static_cast<UINT>(info_.dataLineCount);
+  const UINT cols = static_cast<UINT>(info_.valueCount);
+  Block block = {1, rows, 1, cols};
   if (!silent_ && !ChooseBlock(block))
     return Done();
-  if (const char* refusal = RefusalOf(block)) {
+  if (const char* refusal = BlockRefusal(block, rows, cols)) {
     Show(refusal);
     return Done();
   }
@@ -179,30 +173,6 @@ bool ImportRun::ChooseBlock(Block& block) {
     return false;
   block = {dialog_->m_firstRow, dialog_->m_lastRow, dialog_->m_firstCol, dialog_->m_lastCol};
   return true;
-}
-
-// The message of the first rule the block breaks, rows before columns;
-// null when it passes. A block that passes holds at least one cell and
-// only valid indexes of the column arrays.
-const char* ImportRun::RefusalOf(const Block& block) const {
-  const UINT rows = static_cast<UINT>(info_.dataLineCount);
-  const UINT cols = static_cast<UINT>(info_.valueCount);
-  const struct {
-    bool passes;
-    const char* message;
-  } rules[] = {
-      {1 <= block.firstRow && block.firstRow <= rows, "Bad first row assignment"},
-      {1 <= block.lastRow && block.lastRow <= rows, "Bad last row assignment"},
-      {block.firstRow <= block.lastRow, "First row must be (SMALLER or EQUAL) to the last row"},
-      {1 <= block.firstCol && block.firstCol <= cols, "Bad first col assignment"},
-      {1 <= block.lastCol && block.lastCol <= cols, "Bad last col assignment"},
-      {block.firstCol <= block.lastCol, "First col must be (SMALLER or EQUAL) to the last col"},
-  };
-  for (const auto& rule : rules) {
-    if (!rule.passes)
-      return rule.message;
-  }
-  return nullptr;
 }
 
 void ImportRun::WriteTitles(const Indexes& block) {

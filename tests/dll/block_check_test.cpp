@@ -1,0 +1,58 @@
+// The checks of the block that the user chose, in their order: only the
+// first rule broken is reported.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BlockCheck.h"
+
+namespace {
+
+const char kBadFirstRow[] = "Bad first row assignment";
+const char kBadLastRow[] = "Bad last row assignment";
+const char kRowsReversed[] = "First row must be (SMALLER or EQUAL) to the last row";
+const char kBadFirstCol[] = "Bad first col assignment";
+const char kBadLastCol[] = "Bad last col assignment";
+const char kColsReversed[] = "First col must be (SMALLER or EQUAL) to the last col";
+
+struct Case {
+  const char* what;
+  Block block;
+  std::uint32_t rows, cols;
+  const char* refusal;  // null: the block passes
+};
+
+const Case kCases[] = {
+    {"the whole file", {1, 25, 1, 3}, 25, 3, nullptr},
+    {"one cell", {25, 25, 3, 3}, 25, 3, nullptr},
+    {"rows 10 to 12, columns 2 to 3", {10, 12, 2, 3}, 25, 3, nullptr},
+    {"first row 0", {0, 25, 1, 3}, 25, 3, kBadFirstRow},
+    {"first row beyond the file", {26, 26, 1, 3}, 25, 3, kBadFirstRow},
+    {"last row 0", {1, 0, 1, 3}, 25, 3, kBadLastRow},
+    {"last row one beyond the file", {1, 26, 1, 3}, 25, 3, kBadLastRow},
+    {"first row 5, last row 3", {5, 3, 1, 3}, 25, 3, kRowsReversed},
+    {"first column 0", {1, 25, 0, 3}, 25, 3, kBadFirstCol},
+    {"last column 0", {1, 25, 1, 0}, 25, 3, kBadLastCol},
+    {"columns 3 to 2", {1, 25, 3, 2}, 25, 3, kColsReversed},
+    {"two values, last column 3", {1, 25, 1, 3}, 25, 2, kBadLastCol},
+    {"two values, columns 3 to 3", {1, 25, 3, 3}, 25, 2, kBadFirstCol},
+    {"a bad row and a bad column", {0, 25, 0, 3}, 25, 3, kBadFirstRow},
+    {"reversed rows and a bad column", {5, 3, 1, 4}, 25, 3, kRowsReversed},
+    {"the largest entries",
+     {4294967295u, 4294967295u, 4294967295u, 4294967295u},
+     25,
+     3,
+     kBadFirstRow},
+    {"a file of the largest count", {1, 2147483647u, 1, 2}, 2147483647u, 2, nullptr},
+};
+
+TEST(BlockRefusal, ReportsTheFirstBrokenRuleRowsBeforeColumns) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const char* refusal = BlockRefusal(c.block, c.rows, c.cols);
+    EXPECT_EQ(refusal != nullptr ? std::string(refusal) : "(passes)",
+              c.refusal != nullptr ? std::string(c.refusal) : "(passes)");
+  }
+}
+
+}  // namespace
