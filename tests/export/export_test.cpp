@@ -458,4 +458,44 @@ TEST(ExportRoundTrip, NumbersReadBackRoundedToSixDecimals) {
   }
 }
 
+// The words written for cells without a number read back by the reader's
+// rules: in the first column they make the row no data line, so the rows
+// after it move up; in a later column they read as 0; in the first row of
+// three columns they leave two numbers, so the file reads as two columns.
+TEST(ExportRoundTrip, MarkersReadBackByTheReadersRules) {
+  const struct {
+    const char* what;
+    std::string sheet;
+    std::string block;
+    std::vector<std::string> puts;
+    std::vector<double> values;
+  } cases[] = {
+      {"blank in the first column",
+       "number 0 0 1\nnumber 1 0 2\nnumber 1 1 5\nnumber 0 2 3\nnumber 1 2 4\n",
+       "0,0,1,2",
+       {"0 0", "1 0", "0 1", "1 1"},
+       {1, 2, 3, 4}},
+      {"missing in the second column",
+       "number 0 0 1\ncode 1 0 255\nnumber 0 1 3\nnumber 1 1 4\n",
+       "0,0,1,1",
+       {"0 0", "1 0", "0 1", "1 1"},
+       {1, 0, 3, 4}},
+      {"blank in the first row of three columns",
+       "number 0 0 1\nnumber 2 0 3\nnumber 0 1 4\nnumber 1 1 5\nnumber 2 1 6\n",
+       "0,0,2,1",
+       {"0 0", "1 0", "0 1", "1 1"},
+       {1, 0, 4, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder scratch;
+    Exported exported = Export(scratch, c.sheet, c.block);
+    ASSERT_EQ(exported.run.out, kWritten) << exported.run.err;
+    ImportedSheet imported = Import(scratch.Path("out.txt"));
+    EXPECT_EQ(imported.result, "result 0x00000000");
+    EXPECT_EQ(imported.puts, c.puts);
+    EXPECT_EQ(imported.values, c.values);
+  }
+}
+
 }  // namespace
