@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "escape.h"
+#include "host_runner.h"
 #include "scratch.h"
 
 namespace {
@@ -34,7 +35,7 @@ std::string PathFailureTrace(const std::string& what, const std::string& path) {
 }
 
 struct Exported {
-  HostResult run;
+  HostRun run;
   std::string file;  // the bytes written, when the file exists
   bool exists = false;
 };
@@ -385,7 +386,7 @@ struct ImportedSheet {
 };
 
 ImportedSheet Import(const std::string& file) {
-  HostResult run = RunHost({"import", file, "--silent", "--trace"});
+  HostRun run = RunHost({"import", file, "--silent", "--trace"});
   ImportedSheet sheet;
   std::istringstream lines(run.out);
   std::string line;

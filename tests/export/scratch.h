@@ -1,10 +1,9 @@
-// What the export tests share: a scratch folder per test, files in and out
-// of it, and vxhost.exe run as a child process with its output captured.
+// What the export tests share: a scratch folder per test and files in and
+// out of it. vxhost.exe is run by the import tests' runner.
 #ifndef VX_TESTS_EXPORT_SCRATCH_H
 #define VX_TESTS_EXPORT_SCRATCH_H
 
 #include <string>
-#include <vector>
 
 // A fresh folder under the temporary folder, emptied and removed again.
 class ScratchFolder {
@@ -28,14 +27,5 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 
 // Every "\n" as the CR LF that a text-mode stream writes for it.
 std::string Crlf(const std::string& text);
-
-struct HostResult {
-  unsigned long exitCode = 0;
-  std::string out;  // stdout, with its CR LF line ends read back as "\n"
-  std::string err;
-};
-
-// Runs vxhost.exe (beside this test program) with the arguments and waits.
-HostResult RunHost(const std::vector<std::string>& args);
 
 #endif  // VX_TESTS_EXPORT_SCRATCH_H

@@ -4,11 +4,11 @@
 
 #include <cstdio>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
 constexpr DWORD kTimeoutMs = 60000;
+constexpr DWORD kPollMs = 5;
 
 std::string ProgramFolder() {
   char path[MAX_PATH];
@@ -36,13 +36,39 @@ std::string Quote(const std::string& arg) {
   return quoted + "\"";
 }
 
-std::string ReadAll(HANDLE pipe) {
-  std::string text;
+// Appends what the pipe holds now, without waiting for more.
+void TakeAvailable(HANDLE pipe, std::string& text) {
+  DWORD available = 0;
+  if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr))
+    return;  // every writer is gone and nothing is left
   char buffer[4096];
-  DWORD got;
-  while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0)
+  while (available > 0) {
+    DWORD got = 0;
+    DWORD wanted = available < sizeof buffer ? available : sizeof buffer;
+    if (!ReadFile(pipe, buffer, wanted, &got, nullptr) || got == 0)
+      return;
     text.append(buffer, got);
-  return text;
+    available -= got;
+  }
+}
+
+// Reads until the host has ended, not until the pipes' ends: the first
+// program in a wine session that makes a window starts wine's desktop
+// process, which inherits the host's output handles and keeps them open
+// long after the host is gone. A host that hangs (a dialog waiting for a
+// person) is ended, failing its test instead of holding up the whole run.
+void Collect(HANDLE process, HANDLE outRead, HANDLE errRead, HostRun& run) {
+  const ULONGLONG deadline = GetTickCount64() + kTimeoutMs;
+  for (;;) {
+    const bool ended = WaitForSingleObject(process, kPollMs) == WAIT_OBJECT_0;
+    // Once it has ended, whatever it wrote is in the pipes.
+    TakeAvailable(outRead, run.out);
+    TakeAvailable(errRead, run.err);
+    if (ended)
+      return;
+    if (GetTickCount64() >= deadline)
+      TerminateProcess(process, kHungExitCode);
+  }
 }
 
 // A pipe whose write end the child inherits.
@@ -92,15 +118,7 @@ HostRun RunHost(const std::vector<std::string>& args) {
     CloseHandle(errRead);
     throw std::runtime_error("cannot start " + commandLine);
   }
-  std::thread outReader([&] { run.out = ReadAll(outRead); });
-  std::thread errReader([&] { run.err = ReadAll(errRead); });
-  // A host that hangs (a dialog waiting for a person) fails the test
-  // instead of holding up the whole run.
-  bool finished = WaitForSingleObject(process.hProcess, kTimeoutMs) == WAIT_OBJECT_0;
-  if (!finished)
-    TerminateProcess(process.hProcess, kHungExitCode);
-  outReader.join();
-  errReader.join();
+  Collect(process.hProcess, outRead, errRead, run);
   GetExitCodeProcess(process.hProcess, &run.exitCode);
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
