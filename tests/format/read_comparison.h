@@ -1,0 +1,23 @@
+// The fast reader's view of a file held to the reference reader's: shared
+// by the differential test and the fuzz target, so that both judge alike.
+#ifndef VX_TESTS_FORMAT_READ_COMPARISON_H
+#define VX_TESTS_FORMAT_READ_COMPARISON_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "read_fixture.h"
+
+// The bits of a value: two reads agree only when every bit does.
+std::uint64_t Bits(double value);
+
+// The bytes read as an import would, by the reference reader.
+ImportRead ReadWithReference(std::string_view bytes);
+
+// Empty when the two reads agree on every HeaderInfo field, the stored
+// count and every value; otherwise the names of what differs, with the
+// first differing row of each column, e.g. " dataLineCount x[3]".
+std::string ReadDifferences(const ImportRead& fast, const ImportRead& plain);
+
+#endif  // VX_TESTS_FORMAT_READ_COMPARISON_H
