@@ -65,15 +65,23 @@ void PlanImportFaults(const ImportOptions& options) {
     VxProgressStopAtUpdate(options.stopAtUpdate);
 }
 
+// The application object shows or records messages for the window that
+// the filter is given; false, with the reason on stderr, when there is none.
+bool AttachToHostWindow(Trace& trace, const HostWindow& window) {
+  if (window.handle() == nullptr) {
+    std::fprintf(stderr, "vxhost: cannot create the host window\n");
+    return false;
+  }
+  theApp.Attach(&trace, window.handle(), window.topLevel());
+  return true;
+}
+
 int RunImport(const ImportOptions& options, const Filter& filter) {
   Trace trace;
   trace.ListenToLibraries();
   HostWindow window(trace, "vxhost");
-  if (window.handle() == nullptr) {
-    std::fprintf(stderr, "vxhost: cannot create the host window\n");
+  if (!AttachToHostWindow(trace, window))
     return kExitNoFilter;
-  }
-  theApp.Attach(&trace, window.handle(), window.topLevel());
   SheetHandle sheet = VxSheetCreate();
   window.SetCurrentSheet(sheet);
   if (options.reportWindows)
@@ -125,11 +133,8 @@ int RunExport(const ExportOptions& options, const Filter& filter) {
   trace.ListenToLibraries();
   trace.SetMode(options.trace ? Trace::Mode::kRecord : Trace::Mode::kShow);
   HostWindow window(trace, "vxhost");
-  if (window.handle() == nullptr) {
-    std::fprintf(stderr, "vxhost: cannot create the host window\n");
+  if (!AttachToHostWindow(trace, window))
     return kExitNoFilter;
-  }
-  theApp.Attach(&trace, window.handle(), window.topLevel());
   SheetHandle sheet = VxSheetCreate();
   char error[1024];
   if (VxSheetLoadFile(sheet, options.sheetFile.c_str(), error, sizeof error) != 0) {
