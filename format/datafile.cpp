@@ -1,11 +1,13 @@
 #include "datafile.h"
 
 #include "datafile_tuning.h"
+#include "fixed_point.h"
 #include "line_reader.h"
 #include "number.h"
 
 #include <cstring>
 
+using vxformat_internal::ConvertFixedPointRun;
 using vxformat_internal::ConvertNumericRun;
 using vxformat_internal::ConvertToken;
 using vxformat_internal::LineReader;
@@ -117,8 +119,9 @@ void CutRegularValues(std::string_view line, bool paddedEnd, double* const (&val
   int count = 0;
   for (; count < N; ++count) {
     const char* stop;
-    if (!ConvertNumericRun(p, end, paddedEnd, found[count], stop) ||
-        (stop != end && IsNumericChar(static_cast<unsigned char>(*stop)))) {
+    const bool converted = (paddedEnd && ConvertFixedPointRun(p, end, found[count], stop)) ||
+                           ConvertNumericRun(p, end, false, found[count], stop);
+    if (!converted || (stop != end && IsNumericChar(static_cast<unsigned char>(*stop)))) {
       CutValues(line, values);
       return;
     }

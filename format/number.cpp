@@ -1,6 +1,7 @@
 #include "number.h"
 
-#include <cfloat>
+#include "fixed_point.h"
+
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -11,23 +12,6 @@ namespace vxformat_internal {
 
 namespace {
 
-// One correctly rounded IEEE division needs arithmetic in double precision
-// proper; x87 extended precision rounds twice. Without it the exact fast
-// paths are off and from_chars does all (the Windows build compiles this
-// file for SSE2).
-#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
-constexpr bool kDoubleArithmetic = true;
-#else
-constexpr bool kDoubleArithmetic = false;
-#endif
-
-// Digits go word by word where the first character loads as the low byte.
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-constexpr bool kLittleEndian = true;
-#else
-constexpr bool kLittleEndian = false;
-#endif
-
 bool IsDigit(char c) {
   return static_cast<unsigned char>(c - '0') < 10;
 }
@@ -35,20 +19,6 @@ bool IsDigit(char c) {
 bool IsCSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-
-// Flips the sign bit without a branch: signs in data are random.
-double Negated(double magnitude, bool negative) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &magnitude, sizeof bits);
-  bits ^= static_cast<std::uint64_t>(negative) << 63;
-  std::memcpy(&magnitude, &bits, sizeof bits);
-  return magnitude;
-}
-
-// Powers of ten that a double holds exactly.
-constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 constexpr long long kSaturatedExponent = 1000000000LL;
 
@@ -166,79 +136,17 @@ bool OpensNumber(const char* p, const char* end) {
   return p != end && (IsDigit(*p) || (*p == '.' && p + 1 != end && IsDigit(p[1])));
 }
 
-// Word-at-a-time digits for the fixed-point numbers that exports write. Each
-// byte of a loaded word, minus '0', is a digit value when it is below 10.
-std::uint64_t LoadDigitValues(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word ^ 0x3030303030303030ULL;
-}
-
-// How many of the eight bytes, from the first on, are digit values (0..9).
-// A carry can only corrupt bytes after the first non-digit, which do not count.
-int LeadingDigitCount(std::uint64_t values) {
-  const std::uint64_t nonDigit =
-      (values | (values + 0x7676767676767676ULL)) & 0x8080808080808080ULL;
-  return nonDigit == 0 ? 8 : __builtin_ctzll(nonDigit) >> 3;
-}
-
-// The number formed by the first `count` (1..7) digit values of the word.
-std::uint64_t DigitWordValue(std::uint64_t values, int count) {
-  values <<= 8 * (8 - count);  // zeros in front of the digits
-  values = values * 10 + (values >> 8);
-  constexpr std::uint64_t kPairs = 0x000000FF000000FFULL;
-  constexpr std::uint64_t kHigh = 100 + (1000000ULL << 32);
-  constexpr std::uint64_t kLow = 1 + (10000ULL << 32);
-  return (((values & kPairs) * kHigh) + (((values >> 16) & kPairs) * kLow)) >> 32;
-}
-
-constexpr std::uint64_t kIntegerPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-
-int ClampedCount(int count, const char* p, const char* end) {
-  return end - p < count ? static_cast<int>(end - p) : count;
-}
-
-// The digits-point-digits number of at most seven digits on each side,
-// without a branch on the data; false for anything else.
-bool ConvertFixedPoint(const char* p, const char* end, double& magnitude, const char*& stop) {
-  const int integerDigits = ClampedCount(LeadingDigitCount(LoadDigitValues(p)), p, end);
-  if (integerDigits == 0 || integerDigits == 8)
-    return false;
-  std::uint64_t significand = DigitWordValue(LoadDigitValues(p), integerDigits);
-  p += integerDigits;
-  int fractionDigits = 0;
-  if (p != end && *p == '.') {
-    ++p;
-    const std::uint64_t values = LoadDigitValues(p);
-    fractionDigits = ClampedCount(LeadingDigitCount(values), p, end);
-    if (fractionDigits == 8)
-      return false;
-    if (fractionDigits > 0)
-      significand =
-          significand * kIntegerPowers[fractionDigits] + DigitWordValue(values, fractionDigits);
-    p += fractionDigits;
-  }
-  // At most 14 digits: exact as a double, like the power of ten.
-  magnitude = static_cast<double>(significand) / kExactPowers[fractionDigits];
-  stop = p;
-  return true;
-}
-
 }  // namespace
 
 bool ConvertNumericRun(const char* begin, const char* end, bool paddedEnd, double& value,
                        const char*& stop) {
   if (begin == end)
     return false;
+  if (paddedEnd && ConvertFixedPointRun(begin, end, value, stop))
+    return true;
   const char* p = begin;
   const bool negative = *p == '-';
   p += (*p == '-') | (*p == '+');
-  double magnitude;
-  if (kDoubleArithmetic && kLittleEndian && paddedEnd &&
-      ConvertFixedPoint(p, end, magnitude, stop)) {
-    value = Negated(magnitude, negative);
-    return true;
-  }
   if (!OpensNumber(p, end))
     return false;
   const DecimalSpan span = ScanDecimal(p, end, false);
