@@ -179,10 +179,20 @@ int ScanHeaderTuned(std::FILE* file, HeaderInfo& info, const ReaderTuning& tunin
     if (StartsNumeric(line) && !CountDataLine(info, line, limit))
       return 1;
   }
-  // From line 5 on only the count changes: the hot loop of the scan.
-  while (reader.Next(line)) {
+  // Up to the first data line, which decides the width.
+  while (info.dataLineCount == 0 && reader.Next(line)) {
     if (StartsNumeric(line) && !CountDataLine(info, line, limit))
       return 1;
+  }
+  // From then on only the count changes: the hot loop of the scan. One
+  // piece beyond the limit is enough to know that the count overflows.
+  const std::size_t room = static_cast<std::size_t>(limit - info.dataLineCount);
+  const std::size_t counted = reader.CountNumericPieces(room + 1);
+  if (counted > room) {
+    info.dataLineCount = limit;
+    info.dataLineCountOverflow = true;
+  } else {
+    info.dataLineCount += static_cast<std::int32_t>(counted);
   }
   return 1;
 }

@@ -52,4 +52,56 @@ void LineReader::Refill() {
   FindNextZero();
 }
 
+std::size_t LineReader::CountShortLines(std::size_t most) {
+  std::size_t count = 0;
+  char* line = pos_;
+  char* chunk = pos_;
+  unsigned lineFeeds = LineFeedMask(chunk);
+  while (count < most) {
+    while (lineFeeds == 0) {
+      chunk += 16;
+      if (chunk >= end_)
+        break;
+      lineFeeds = LineFeedMask(chunk);
+    }
+    if (lineFeeds == 0)
+      break;
+    // Bytes past end_ are stale: a LF there ends nothing.
+    char* const lf = chunk + __builtin_ctz(lineFeeds);
+    if (lf >= end_ || lf - line >= MAX_LINE_CHARS)
+      break;
+    lineFeeds &= lineFeeds - 1;
+    count += IsNumericChar(static_cast<unsigned char>(*line));
+    line = lf + 1;
+  }
+  pos_ = line;
+  return count;
+}
+
+std::size_t LineReader::CountNumericPieces(std::size_t most) {
+  std::size_t count = 0;
+  while (count < most) {
+    if (!atEnd_ && static_cast<std::size_t>(end_ - pos_) < kWindow)
+      Refill();
+    if (pos_ == end_)
+      break;
+    count += CountShortLines(most - count);
+    if (count == most)
+      break;
+    // A long line, a line that the buffer cuts, or the last bytes: the
+    // piece as Next cuts it.
+    if (!atEnd_ && static_cast<std::size_t>(end_ - pos_) < kWindow)
+      Refill();
+    if (pos_ == end_)
+      break;
+    const unsigned char first = static_cast<unsigned char>(*pos_);
+    CutPiece();
+    count += IsNumericChar(first);
+  }
+  // Next relies on the next zero byte lying at or after pos_.
+  if (nextZero_ < pos_)
+    FindNextZero();
+  return count;
+}
+
 }  // namespace vxformat_internal

@@ -48,6 +48,19 @@ inline char* FindLineFeed(char* p, std::size_t n) {
 #endif
 }
 
+// One bit for each LF among the 16 bytes at p, the first byte the lowest.
+inline unsigned LineFeedMask(const char* p) {
+#if defined(__SSE2__)
+  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))));
+#else
+  unsigned mask = 0;
+  for (int i = 0; i < 16; ++i)
+    mask |= static_cast<unsigned>(p[i] == '\n') << i;
+  return mask;
+#endif
+}
+
 class LineReader {
  public:
   // blockBytes is the size of each read; tests make it small to cross many
@@ -72,6 +85,11 @@ class LineReader {
     text = std::string_view(begin, static_cast<std::size_t>(textEnd - begin));
     return true;
   }
+
+  // Reads on to the end of the file and counts the pieces whose first byte
+  // is numeric, but stops once it has counted `most`: the header scan's
+  // count without a text for every piece.
+  std::size_t CountNumericPieces(std::size_t most);
 
  private:
   // A piece and the byte after it decide where the piece ends: a CR at the
@@ -102,6 +120,11 @@ class LineReader {
     pos_ = begin + MAX_LINE_CHARS;
     return pos_;
   }
+
+  // Counts the pieces that are whole lines (a LF within MAX_LINE_CHARS
+  // bytes) from pos_ on, at most `most`, and stops before the first other
+  // piece or where the data in the buffer ends.
+  std::size_t CountShortLines(std::size_t most);
 
   void FindNextZero() {
     void* zero = std::memchr(pos_, '\0', static_cast<std::size_t>(end_ - pos_));

@@ -166,6 +166,26 @@ TEST(ScanHeader, CountStopsAtItsLimitAndSaysSo) {
   EXPECT_EQ(over.scanResult, 1);
   EXPECT_EQ(over.info.dataLineCount, 3);
   EXPECT_TRUE(over.info.dataLineCountOverflow);
+
+  // The same limit met after the titles, where the count runs line by line,
+  // and on the pieces of a long line.
+  const std::string titles = "\"M\"\n\"X\"\n\"Y\"\n\"Z\"\n";
+  const std::string longLine = std::string(150, '1') + "\n";
+  const struct {
+    std::string lines;
+    bool overflow;
+  } cases[] = {
+      {"1 2\n3 4\n5 6\n", false},          {"1 2\n3 4\n5 6\n7 8\n", true},
+      {"1 2\n" + longLine, false},         {"1 2\n3 4\n" + longLine, true},
+      {"1 2\n" + longLine + "x\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const ImportRead read = ReadAsImport(titles + c.lines, tuning);
+    EXPECT_EQ(read.scanResult, 1);
+    EXPECT_EQ(read.info.dataLineCount, 3);
+    EXPECT_EQ(read.info.dataLineCountOverflow, c.overflow);
+  }
 }
 
 TEST(IsThreeValueLine, CountsRunEndsLessOneForW) {
