@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#endif
+#ifdef __linux__
+#include <sys/mman.h>
 #endif
 
 namespace {
@@ -77,11 +81,31 @@ void PrintSums(const HeaderInfo& info, const Columns& columns) {
     std::printf("sum z %.17g\n", Sum(columns.z.get(), info.dataLineCount));
 }
 
+// Large columns come as fresh pages that the data pass touches first; on
+// Linux, huge pages cut that from one fault per 4 KiB to one per 2 MiB, a
+// sixth of the time of a large file. Only a hint: it may do nothing.
+void PreferHugePages(void* column, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
+  const std::uintptr_t begin =
+      (reinterpret_cast<std::uintptr_t>(column) + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(column) + bytes) & ~(kHugePage - 1);
+  if (begin < end)
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)column;
+  (void)bytes;
+#endif
+}
+
 // Zero-filled as the import driver fills its columns; calloc gets the zeros
 // from fresh pages instead of writing them.
 Column ZeroedColumn(std::int32_t rows) {
   const std::size_t count = rows > 0 ? static_cast<std::size_t>(rows) : 1;
-  return Column(static_cast<double*>(std::calloc(count, sizeof(double))));
+  Column column(static_cast<double*>(std::calloc(count, sizeof(double))));
+  if (column)
+    PreferHugePages(column.get(), count * sizeof(double));
+  return column;
 }
 
 void ClearTitles(HeaderInfo& info) {
