@@ -82,7 +82,7 @@ bool CountDataLine(HeaderInfo& info, std::string_view line, std::int32_t limit) 
 // characters. Cutting works like strtok: separators before a token are
 // skipped, and the one that ends a token is consumed.
 template <int N>
-void CutValues(std::string_view line, double* const (&values)[N]) {
+[[gnu::noinline]] void CutValues(std::string_view line, double* const (&values)[N]) {
   const char* const text = line.data();
   const std::size_t size = line.size();
   char separators[N];
@@ -111,8 +111,11 @@ void CutValues(std::string_view line, double* const (&values)[N]) {
 // character that ends the n-th run, and each token is that run. Any other
 // line goes to CutValues.
 // paddedEnd: readable bytes follow the text (see ConvertNumericRun).
+// Inlined into the data pass, where it runs once per line: a call costs
+// the saving of every register it uses.
 template <int N>
-void CutRegularValues(std::string_view line, bool paddedEnd, double* const (&values)[N]) {
+[[gnu::always_inline]] inline void CutRegularValues(std::string_view line, bool paddedEnd,
+                                                    double* const (&values)[N]) {
   const char* p = line.data();
   const char* const end = p + line.size();
   double found[N];

@@ -107,7 +107,9 @@ inline bool ConvertFixedPointRun(const char* begin, const char* end, double& val
   }
   if (p > end)
     return false;
-  value = Negated(static_cast<double>(significand) / kExactPowers[fractionDigits], negative);
+  // Below 2^63: the signed conversion is the single instruction.
+  const double exact = static_cast<double>(static_cast<std::int64_t>(significand));
+  value = Negated(exact / kExactPowers[fractionDigits], negative);
   stop = p;
   return true;
 }
