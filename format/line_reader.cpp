@@ -56,10 +56,10 @@ std::size_t LineReader::CountShortLines(std::size_t most) {
   std::size_t count = 0;
   char* line = pos_;
   char* chunk = pos_;
-  unsigned lineFeeds = LineFeedMask(chunk);
+  std::uint32_t lineFeeds = LineFeedMask(chunk);
   while (count < most) {
     while (lineFeeds == 0) {
-      chunk += 16;
+      chunk += 32;
       if (chunk >= end_)
         break;
       lineFeeds = LineFeedMask(chunk);

@@ -16,6 +16,7 @@
 #include "number.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -27,38 +28,34 @@
 
 namespace vxformat_internal {
 
-// The first LF among the n bytes at p, or null. The SSE2 form looks at whole
-// 16-byte chunks, so up to 15 bytes after the n must be readable; lines are
-// short, and a call per line costs more than the search.
-inline char* FindLineFeed(char* p, std::size_t n) {
+// One bit for each LF among the 32 bytes at p, the first byte the lowest.
+inline std::uint32_t LineFeedMask(const char* p) {
 #if defined(__SSE2__)
   const __m128i lineFeeds = _mm_set1_epi8('\n');
-  for (std::size_t i = 0; i < n; i += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const unsigned hits =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lineFeeds)));
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, lineFeeds))) |
+         static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, lineFeeds))) << 16;
+#else
+  std::uint32_t mask = 0;
+  for (int i = 0; i < 32; ++i)
+    mask |= static_cast<std::uint32_t>(p[i] == '\n') << i;
+  return mask;
+#endif
+}
+
+// The first LF among the n bytes at p, or null. It looks at whole 32-byte
+// chunks, so up to 31 bytes after the n must be readable: most lines end
+// in the first chunk, and a call per line costs more than the search.
+inline char* FindLineFeed(char* p, std::size_t n) {
+  for (std::size_t i = 0; i < n; i += 32) {
+    const std::uint32_t hits = LineFeedMask(p + i);
     if (hits != 0) {
       const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(hits));
       return at < n ? p + at : nullptr;
     }
   }
   return nullptr;
-#else
-  return static_cast<char*>(std::memchr(p, '\n', n));
-#endif
-}
-
-// One bit for each LF among the 16 bytes at p, the first byte the lowest.
-inline unsigned LineFeedMask(const char* p) {
-#if defined(__SSE2__)
-  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))));
-#else
-  unsigned mask = 0;
-  for (int i = 0; i < 16; ++i)
-    mask |= static_cast<unsigned>(p[i] == '\n') << i;
-  return mask;
-#endif
 }
 
 class LineReader {
