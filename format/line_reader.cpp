@@ -13,14 +13,14 @@ constexpr char kCtrlZ = 26;
 LineReader::LineReader(std::FILE* file, std::size_t blockBytes) : file_(file) {
   if (blockBytes < 2 * kWindow)
     blockBytes = 2 * kWindow;
-  // One byte more for the line feed of the mend, then the read-ahead. Zeroed,
-  // so that what a look past the data sees was at least written once.
-  heapBuffer_.reset(new (std::nothrow) char[blockBytes + 1 + kReadAhead]());
+  // One byte more for the line feed of the mend, then the read-ahead. Not
+  // zeroed: a small file would pay more for clearing the block than for
+  // reading it; Refill clears only the read-ahead.
+  heapBuffer_.reset(new (std::nothrow) char[blockBytes + 1 + kReadAhead]);
   if (heapBuffer_) {
     buffer_ = heapBuffer_.get();
     capacity_ = blockBytes;
   } else {
-    std::memset(fallbackBuffer_, 0, sizeof fallbackBuffer_);
     buffer_ = fallbackBuffer_;
     capacity_ = sizeof fallbackBuffer_ - 1 - kReadAhead;
   }
@@ -49,6 +49,8 @@ void LineReader::Refill() {
   }
   if (atEnd_ && readAny_ && lastByte_ != '\n')
     *end_++ = '\n';
+  // What a look past the data sees has at least been written.
+  std::memset(end_, 0, kReadAhead);
   FindNextZero();
 }
 
