@@ -141,6 +141,30 @@ TEST(ReadFile, FileThatGrewBetweenThePasses) {
   EXPECT_EQ(y[2], -1);
 }
 
+// A fixed-point value that the 100-character limit cuts: its first piece
+// holds a number with no character after it, which is not read, and the
+// rest of it begins a data line of its own.
+TEST(ReadFile, FixedPointValueCutByThePieceLimit) {
+  const struct {
+    int xDigits;  // x is that many digits, all zeros but the last
+    Rows rows;
+  } cases[] = {
+      {94, {{1, 12.5}}},          // y ends at the 99th character, its tab at the 100th
+      {95, {{1, 0}}},             // y ends the piece; the second, its tab, is no data line
+      {96, {{1, 0}, {5, 0}}},     // the cut falls after y's full stop
+      {97, {{1, 0}, {0.5, 0}}},   // the cut falls before y's full stop
+      {98, {{1, 0}, {2.5, 0}}},   // the cut falls inside y's integer digits
+      {99, {{1, 0}, {12.5, 0}}},  // x fills the piece but for its tab
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xDigits);
+    const std::string x = std::string(static_cast<std::size_t>(c.xDigits - 1), '0') + "1";
+    const ImportRead read = ReadAsImport("\"M\"\n" + x + "\t12.5\t\n");
+    ASSERT_EQ(read.scanResult, 1);
+    EXPECT_EQ(StoredRows(read), c.rows);
+  }
+}
+
 // Block boundaries fall everywhere when blocks are small: inside CR LF,
 // right after a CR, inside numbers, at a Ctrl-Z, beside zero bytes.
 TEST(ReadFile, BlockSizeChangesNothing) {
