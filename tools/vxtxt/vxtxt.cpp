@@ -67,18 +67,33 @@ void PrintRows(const HeaderInfo& info, const Columns& columns) {
   }
 }
 
-double Sum(const double* column, std::int32_t count) {
-  double sum = 0.0;
-  for (std::int32_t k = 0; k < count; ++k)
-    sum += column[k];
-  return sum;
+// Each column summed in file order. Every sum is a chain of dependent
+// additions; summed in one loop, the chains of the columns overlap. One
+// printf each, so that no sum has to outlive a call.
+void PrintTwoSums(const Columns& columns, std::int32_t count) {
+  double x = 0.0, y = 0.0;
+  for (std::int32_t k = 0; k < count; ++k) {
+    x += columns.x[k];
+    y += columns.y[k];
+  }
+  std::printf("sum x %.17g\nsum y %.17g\n", x, y);
+}
+
+void PrintThreeSums(const Columns& columns, std::int32_t count) {
+  double x = 0.0, y = 0.0, z = 0.0;
+  for (std::int32_t k = 0; k < count; ++k) {
+    x += columns.x[k];
+    y += columns.y[k];
+    z += columns.z[k];
+  }
+  std::printf("sum x %.17g\nsum y %.17g\nsum z %.17g\n", x, y, z);
 }
 
 void PrintSums(const HeaderInfo& info, const Columns& columns) {
-  std::printf("sum x %.17g\n", Sum(columns.x.get(), info.dataLineCount));
-  std::printf("sum y %.17g\n", Sum(columns.y.get(), info.dataLineCount));
   if (info.hasZ)
-    std::printf("sum z %.17g\n", Sum(columns.z.get(), info.dataLineCount));
+    PrintThreeSums(columns, info.dataLineCount);
+  else
+    PrintTwoSums(columns, info.dataLineCount);
 }
 
 // Large columns come as fresh pages that the data pass touches first; on
