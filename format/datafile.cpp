@@ -7,8 +7,7 @@
 
 #include <cstring>
 
-using vxformat_internal::ConvertFixedPointRun;
-using vxformat_internal::ConvertNumericRun;
+using vxformat_internal::ConvertRun;
 using vxformat_internal::ConvertToken;
 using vxformat_internal::LineReader;
 using vxformat_internal::ReaderTuning;
@@ -110,7 +109,7 @@ template <int N>
 // numeric run ended by a single separator: then the n-th separator is the
 // character that ends the n-th run, and each token is that run. Any other
 // line goes to CutValues.
-// paddedEnd: readable bytes follow the text (see ConvertNumericRun).
+// paddedEnd: readable bytes follow the text (see ConvertRun).
 // Inlined into the data pass, where it runs once per line: a call costs
 // the saving of every register it uses.
 template <int N>
@@ -122,8 +121,7 @@ template <int N>
   int count = 0;
   for (; count < N; ++count) {
     const char* stop;
-    const bool converted = (paddedEnd && ConvertFixedPointRun(p, end, found[count], stop)) ||
-                           ConvertNumericRun(p, end, false, found[count], stop);
+    const bool converted = ConvertRun(p, end, paddedEnd, found[count], stop);
     if (!converted || (stop != end && IsNumericChar(static_cast<unsigned char>(*stop)))) {
       CutValues(line, values);
       return;

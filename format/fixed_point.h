@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "number.h"
+
 namespace vxformat_internal {
 
 // One correctly rounded IEEE division needs arithmetic in double precision
@@ -112,6 +114,14 @@ inline bool ConvertFixedPointRun(const char* begin, const char* end, double& val
   value = Negated(exact / kExactPowers[fractionDigits], negative);
   stop = p;
   return true;
+}
+
+// ConvertNumericRun, by the fast path first when the caller says kReadAhead
+// bytes after `end` are readable (paddedEnd).
+inline bool ConvertRun(const char* begin, const char* end, bool paddedEnd, double& value,
+                       const char*& stop) {
+  return (paddedEnd && begin != end && ConvertFixedPointRun(begin, end, value, stop)) ||
+         ConvertNumericRun(begin, end, value, stop);
 }
 
 }  // namespace vxformat_internal

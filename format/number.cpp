@@ -138,12 +138,9 @@ bool OpensNumber(const char* p, const char* end) {
 
 }  // namespace
 
-bool ConvertNumericRun(const char* begin, const char* end, bool paddedEnd, double& value,
-                       const char*& stop) {
+bool ConvertNumericRun(const char* begin, const char* end, double& value, const char*& stop) {
   if (begin == end)
     return false;
-  if (paddedEnd && ConvertFixedPointRun(begin, end, value, stop))
-    return true;
   const char* p = begin;
   const bool negative = *p == '-';
   p += (*p == '-') | (*p == '+');

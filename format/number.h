@@ -22,10 +22,8 @@ inline constexpr std::size_t kReadAhead = 32;
 // case that every character up to the separator is numeric: no white space
 // is skipped and no exponent is read (its letter is no numeric character).
 // Gives false when the text does not open a number; otherwise sets value and
-// the end of the number. With paddedEnd set, kReadAhead bytes after `end`
-// are readable, which lets the usual fixed-point number go word by word.
-bool ConvertNumericRun(const char* begin, const char* end, bool paddedEnd, double& value,
-                       const char*& stop);
+// the end of the number. ConvertRun in fixed_point.h adds the fast path.
+bool ConvertNumericRun(const char* begin, const char* end, double& value, const char*& stop);
 
 }  // namespace vxformat_internal
 

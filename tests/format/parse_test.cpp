@@ -1,6 +1,8 @@
 // The line parsers and the conversion of a token to a double.
 #include "datafile.h"
+#include "fixed_point.h"
 #include "number.h"
+#include "read_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +16,6 @@ namespace {
 
 // Values that no case produces, to see which out-parameters a parser wrote.
 constexpr double kUntouched = -777.0;
-
-std::uint64_t Bits(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
 
 struct ParseCase {
   std::string line;
@@ -209,10 +205,9 @@ TEST(ConvertNumericRun, PaddedAndPlainAgree) {
     double plainValue = kUntouched, paddedValue = kUntouched;
     const char* plainStop = nullptr;
     const char* paddedStop = nullptr;
-    const bool plain =
-        vxformat_internal::ConvertNumericRun(run, run + size, false, plainValue, plainStop);
-    const bool fast = vxformat_internal::ConvertNumericRun(padded.data(), paddedEnd, true,
-                                                           paddedValue, paddedStop);
+    const bool plain = vxformat_internal::ConvertRun(run, run + size, false, plainValue, plainStop);
+    const bool fast =
+        vxformat_internal::ConvertRun(padded.data(), paddedEnd, true, paddedValue, paddedStop);
     ASSERT_EQ(plain, fast);
     if (!plain)
       continue;

@@ -20,12 +20,6 @@ long FirstDifferentRow(const std::vector<double>& a, const std::vector<double>& 
 
 }  // namespace
 
-std::uint64_t Bits(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
 ImportRead ReadWithReference(std::string_view input) {
   const std::string bytes(input);
   ImportRead read;

@@ -3,14 +3,10 @@
 #ifndef VX_TESTS_FORMAT_READ_COMPARISON_H
 #define VX_TESTS_FORMAT_READ_COMPARISON_H
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "read_fixture.h"
-
-// The bits of a value: two reads agree only when every bit does.
-std::uint64_t Bits(double value);
 
 // The bytes read as an import would, by the reference reader.
 ImportRead ReadWithReference(std::string_view bytes);

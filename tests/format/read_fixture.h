@@ -7,7 +7,9 @@
 #include "datafile_tuning.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -47,6 +49,13 @@ ImportRead ReadAsImport(std::string_view bytes, const vxformat_internal::ReaderT
 // As above, but the data pass gets room for `rowCapacity` rows only.
 ImportRead ReadWithCapacity(std::string_view bytes, std::size_t rowCapacity,
                             const vxformat_internal::ReaderTuning& tuning = {});
+
+// The bits of a value: two reads agree only when every bit does.
+inline std::uint64_t Bits(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
 
 // Literal bytes with zero bytes in them: Bytes("a\0b", 3).
 inline std::string Bytes(const char* text, std::size_t size) {
