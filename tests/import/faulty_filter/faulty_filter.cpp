@@ -31,18 +31,6 @@ DWORD progressWord = 0;
 
 }  // namespace
 
-LONG WINAPI _IsImportableData(DWORD) {
-  return 1;
-}
-
-LONG WINAPI _IsImportablePage(DWORD) {
-  return 0;
-}
-
-LONG WINAPI _ImportPage(DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD) {
-  return 0;
-}
-
 LONG WINAPI _ImportData(DWORD, DWORD, HWND hostWindow, int, int, LPCSTR path, DWORD, int, DWORD) {
   if (Asks(path, "keep-resources"))
     AfxGetModuleState()->m_hCurrentResourceHandle = OwnInstance();
