@@ -23,10 +23,7 @@ long FirstDifferentRow(const std::vector<double>& a, const std::vector<double>& 
 ImportRead ReadWithReference(std::string_view input) {
   const std::string bytes(input);
   ImportRead read;
-  std::strcpy(read.info.mainTitle, kUnwritten);
-  std::strcpy(read.info.xTitle, kUnwritten);
-  std::strcpy(read.info.yTitle, kUnwritten);
-  std::strcpy(read.info.zTitle, kUnwritten);
+  FillTitles(read.info);
   read.scanResult = reference::ScanHeader(bytes, read.info);
   if (read.scanResult != 1)
     return read;

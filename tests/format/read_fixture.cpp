@@ -24,14 +24,14 @@ std::filesystem::path NewScratchPath() {
   }
 }
 
+}  // namespace
+
 void FillTitles(HeaderInfo& info) {
   std::strcpy(info.mainTitle, kUnwritten);
   std::strcpy(info.xTitle, kUnwritten);
   std::strcpy(info.yTitle, kUnwritten);
   std::strcpy(info.zTitle, kUnwritten);
 }
-
-}  // namespace
 
 ScratchFile::ScratchFile() : path_(NewScratchPath()) {
   file_ = std::fopen(path_.string().c_str(), "w+b");

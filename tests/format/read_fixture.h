@@ -42,6 +42,9 @@ class ScratchFile {
   std::FILE* file_ = nullptr;
 };
 
+// Gives every title field the starting content kUnwritten.
+void FillTitles(HeaderInfo& info);
+
 // The scan, then (when it accepts the file) the data pass with room for
 // exactly dataLineCount rows.
 ImportRead ReadAsImport(std::string_view bytes, const vxformat_internal::ReaderTuning& tuning = {});
