@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cell_record.h"
+#include "escape.h"
 
 namespace {
 
@@ -63,7 +64,10 @@ class StatementReader {
     if (rest_.empty() || rest_[0] != ' ')
       throw Malformed{"missing TEXT (it follows one blank)"};
     rest_.remove_prefix(1);
-    std::string text = Unescape(rest_);
+    std::string text;
+    std::string error;
+    if (!UnescapeText(rest_, text, error))
+      throw Malformed{error};
     rest_ = {};
     return text;
   }
@@ -78,57 +82,6 @@ class StatementReader {
   void SkipBlanks() {
     while (!rest_.empty() && rest_[0] == ' ')
       rest_.remove_prefix(1);
-  }
-
-  static int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-      return c - '0';
-    if (c >= 'a' && c <= 'f')
-      return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-      return c - 'A' + 10;
-    return -1;
-  }
-
-  static std::string Unescape(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text[i] != '\\') {
-        out += text[i];
-        continue;
-      }
-      char next = i + 1 < text.size() ? text[i + 1] : '\0';
-      ++i;
-      switch (next) {
-        case 'n':
-          out += '\n';
-          break;
-        case 't':
-          out += '\t';
-          break;
-        case 'r':
-          out += '\r';
-          break;
-        case '"':
-          out += '"';
-          break;
-        case '\\':
-          out += '\\';
-          break;
-        case 'x': {
-          int high = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
-          int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
-          if (high < 0 || low < 0)
-            throw Malformed{"\\x needs two hex digits"};
-          out += static_cast<char>(high * 16 + low);
-          i += 2;
-          break;
-        }
-        default:
-          throw Malformed{"unknown escape \\" + std::string(1, next)};
-      }
-    }
-    return out;
   }
 
   std::string_view rest_;
