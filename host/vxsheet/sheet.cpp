@@ -230,14 +230,6 @@ VXSHEETCTL_API void VxSheetFailPut(int n) {
   }
 }
 
-VXSHEETCTL_API void VxSheetFailFetch(SheetHandle sheet, int column, int row) {
-  try {
-    if (Worksheet* target = FindSheet(sheet))
-      target->FailFetch(column, row);
-  } catch (...) {
-  }
-}
-
 VXSHEETCTL_API const char* VxSheetTitle(SheetHandle sheet) {
   Worksheet* source = FindSheet(sheet);
   return source != nullptr && source->Title() ? source->Title()->c_str() : nullptr;

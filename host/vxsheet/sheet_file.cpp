@@ -98,7 +98,7 @@ CellValue ReadCellForm(StatementReader& reader, std::string_view form) {
   }
   if (form == "text") {
     int code = reader.Integer("CODE", 0, 255);
-    if (!IsTextCode(code))
+    if (!IsTextCellType(code))
       throw Malformed{"a text cell's CODE is 1 to 15 or 32"};
     return MakeTextCell(static_cast<unsigned char>(code), reader.Text());
   }
