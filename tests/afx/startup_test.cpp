@@ -49,8 +49,11 @@ TEST_F(RegularDllStartup, LoadRegistersTheAppInTheModulesOwnStateAndGivesTheCall
   EXPECT_EQ(Lines(probeEvents), Lines({"construct own=1", "init own=1 handles=1"}));
   EXPECT_EQ(AfxGetModuleState(), callerState_);
 
-  const AFX_MODULE_STATE* own = Export<AFX_MODULE_STATE* (*)()>(module, "ProbeModuleState")();
-  const CWinApp* app = Export<CWinApp* (*)()>(module, "ProbeApplication")();
+  const auto moduleState = Export<AFX_MODULE_STATE* (*)()>(module, "ProbeModuleState");
+  const auto application = Export<CWinApp* (*)()>(module, "ProbeApplication");
+  ASSERT_TRUE(moduleState != nullptr && application != nullptr) << kProbe << " lacks its exports";
+  const AFX_MODULE_STATE* own = moduleState();
+  const CWinApp* app = application();
   ASSERT_NE(own, callerState_);
   EXPECT_TRUE(own->m_bDLL);
   EXPECT_EQ(own->m_dwVersion, 0x0600u);

@@ -18,7 +18,7 @@ TEST(ImportUnderADisplay, UsesRealWindows) {
   HostRun run = RunHost({"import", path, "--silent", "--trace", "--report-windows"});
   ASSERT_EQ(run.exitCode, 0u) << run.err;
   std::vector<std::string> lines = run.OutLines();
-  ASSERT_GE(lines.size(), 2u);
+  ASSERT_GE(lines.size(), 2u) << run.out;
   if (lines[lines.size() - 2] == "host-window message-only")
     GTEST_SKIP() << "no display";
   Events expected =

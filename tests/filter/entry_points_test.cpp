@@ -27,7 +27,7 @@ class EntryPoints : public ::testing::Test {
 
   ProbedCall Call(WORD ordinal, const std::vector<DWORD>& arguments) {
     const FARPROC function = filter_.ByOrdinal(ordinal);
-    EXPECT_NE(function, nullptr);
+    EXPECT_NE(function, nullptr) << "ordinal " << ordinal;
     return function ? CallStdcall(function, arguments) : ProbedCall{0, 0};
   }
 

@@ -13,6 +13,7 @@
 #include "escape.h"
 #include "files.h"
 #include "host_run.h"
+#include "trace_events.h"
 
 namespace {
 
@@ -452,8 +453,8 @@ TEST(ExportRoundTrip, NumbersReadBackRoundedToSixDecimals) {
 
     ImportedSheet imported = Import(scratch.Path("out.txt"));
     EXPECT_EQ(imported.result, "result 0x00000000");
-    EXPECT_EQ(imported.titles, titles);
-    EXPECT_EQ(imported.puts, puts);
+    EXPECT_EQ(Lines(imported.titles), Lines(titles));
+    EXPECT_EQ(Lines(imported.puts), Lines(puts));
     EXPECT_EQ(imported.values, values);
   }
 }
@@ -493,7 +494,7 @@ TEST(ExportRoundTrip, MarkersReadBackByTheReadersRules) {
     ASSERT_EQ(exported.run.out, kWritten) << exported.run.err;
     ImportedSheet imported = Import(scratch.Path("out.txt"));
     EXPECT_EQ(imported.result, "result 0x00000000");
-    EXPECT_EQ(imported.puts, c.puts);
+    EXPECT_EQ(Lines(imported.puts), Lines(c.puts));
     EXPECT_EQ(imported.values, c.values);
   }
 }

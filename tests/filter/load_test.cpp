@@ -42,6 +42,7 @@ TEST(FilterLoad, RepeatedLoadAndUnloadLeavesNothingOfOursBehind) {
   const long filterLoss = LossOverCycles(FilterModule::kFileName, kCycles, [&](HMODULE filter) {
     EXPECT_EQ(AfxGetModuleState(), callerState);
     const auto isImportable = As<IsImportableDataProc>(GetProcAddress(filter, MAKEINTRESOURCEA(2)));
+    ASSERT_NE(isImportable, nullptr) << "no ordinal 2";
     EXPECT_EQ(isImportable(0), 1);
   });
   EXPECT_EQ(HandleCount(), handlesBefore);

@@ -1,8 +1,8 @@
 #include "pe_file.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "files.h"
 
 namespace {
 
@@ -11,9 +11,7 @@ constexpr char kNoText[] = "(no name in the file)";
 
 }  // namespace
 
-PeFile::PeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+PeFile::PeFile(const std::string& path) : bytes_(ReadFileBytes(path).value_or("")) {
   if (bytes_.size() < sizeof(IMAGE_DOS_HEADER))
     return;
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(bytes_.data());

@@ -26,6 +26,7 @@ struct PeImport {
 
 class PeFile {
  public:
+  // A file that cannot be read is not ok().
   explicit PeFile(const std::string& path);
   // The headers of a 32-bit image, its section table included, are there;
   // without them there are no exports and no imports.
@@ -43,7 +44,7 @@ class PeFile {
   const char* FileAt(DWORD rva, std::size_t size) const;
   const IMAGE_DATA_DIRECTORY& Directory(int index) const;
 
-  std::vector<char> bytes_;
+  std::string bytes_;
   const IMAGE_NT_HEADERS32* nt_ = nullptr;
 };
 
