@@ -61,6 +61,14 @@ Exported Export(const ScratchFolder& scratch, const std::string& sheet, const st
   return Export(scratch, sheet, block, scratch.Path("out.txt"));
 }
 
+// Exports the block and expects the file whole, every cell fetched.
+void ExpectWritten(const std::string& sheet, const std::string& block, const std::string& file) {
+  ScratchFolder scratch;
+  Exported exported = Export(scratch, sheet, block);
+  EXPECT_EQ(exported.run.out, kWritten) << exported.run.err;
+  EXPECT_EQ(exported.file, Crlf(file));
+}
+
 // The worksheet of the example: titled, column 0 titled, column 1 not.
 const char kExampleSheet[] =
     "title Run 4\n"
@@ -89,15 +97,11 @@ TEST(ExportFile, WritesTheExampleByteForByte) {
 TEST(ExportFile, CornersInAnyOrderGiveTheSameFile) {
   for (const char* block : {"1,1,0,0", "1,0,0,1", "0,1,1,0"}) {
     SCOPED_TRACE(block);
-    ScratchFolder scratch;
-    Exported exported = Export(scratch, kExampleSheet, block);
-    EXPECT_EQ(exported.run.out, kWritten) << exported.run.err;
-    EXPECT_EQ(exported.file, Crlf(kExampleFile));
+    ExpectWritten(kExampleSheet, block, kExampleFile);
   }
 }
 
 TEST(ExportFile, ThreeColumnsOfASingleRow) {
-  ScratchFolder scratch;
   const char sheet[] =
       "title T\n"
       "column-title 5 A\n"
@@ -107,9 +111,7 @@ TEST(ExportFile, ThreeColumnsOfASingleRow) {
       "number 6 9 2\n"
       "number 7 9 3\n"
       "number 5 10 4\n";
-  Exported exported = Export(scratch, sheet, "7,9,5,9");
-  EXPECT_EQ(exported.run.out, kWritten) << exported.run.err;
-  EXPECT_EQ(exported.file, Crlf("\"T\"\n\"A\"\n\"B\"\n\"C\"\n1.000000\t2.000000\t3.000000\t\n\n"));
+  ExpectWritten(sheet, "7,9,5,9", "\"T\"\n\"A\"\n\"B\"\n\"C\"\n1.000000\t2.000000\t3.000000\t\n\n");
 }
 
 TEST(ExportFile, OverwritesAnExistingFile) {
@@ -199,10 +201,7 @@ TEST(ExportTitles, UntitledColumnsAreNamedByTheirOwnIndex) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.block);
-    ScratchFolder scratch;
-    Exported exported = Export(scratch, c.sheet, c.block);
-    EXPECT_EQ(exported.run.out, kWritten) << exported.run.err;
-    EXPECT_EQ(exported.file, Crlf(c.titleLines + c.dataLine + "\n"));
+    ExpectWritten(c.sheet, c.block, c.titleLines + c.dataLine + "\n");
   }
 }
 
@@ -212,15 +211,13 @@ TEST(ExportTitles, TitlesAreWrittenAsTheyCome) {
   // that the buffers hold (99 and 255 characters) whole.
   const std::string longSheetTitle(99, 'm');
   const std::string longColumnTitle(255, 'c');
-  ScratchFolder scratch;
   const std::string sheet = "title " + longSheetTitle + "\n" +
                             "column-title 0 a \\\"quoted\\\"\\tand\\ncut \\xe9\n"
                             "column-title 1 " +
                             longColumnTitle + "\n";
-  Exported exported = Export(scratch, sheet, "0,0,1,0");
-  EXPECT_EQ(exported.run.out, kWritten) << exported.run.err;
-  EXPECT_EQ(exported.file, Crlf("\"" + longSheetTitle + "\"\n\"a \"quoted\"\tand\ncut \xe9\"\n\"" +
-                                longColumnTitle + "\"\nBLANK\tBLANK\t\n\n"));
+  ExpectWritten(sheet, "0,0,1,0",
+                "\"" + longSheetTitle + "\"\n\"a \"quoted\"\tand\ncut \xe9\"\n\"" +
+                    longColumnTitle + "\"\nBLANK\tBLANK\t\n\n");
 }
 
 TEST(ExportCells, EveryTypeCodeWritesItsField) {
@@ -258,10 +255,7 @@ TEST(ExportCells, EveryTypeCodeWritesItsField) {
     ++row;
   }
   expected += "\n";
-  ScratchFolder scratch;
-  Exported exported = Export(scratch, sheet, "0,0,1," + std::to_string(row - 1));
-  EXPECT_EQ(exported.run.out, kWritten) << exported.run.err;
-  EXPECT_EQ(exported.file, Crlf(expected));
+  ExpectWritten(sheet, "0,0,1," + std::to_string(row - 1), expected);
 }
 
 TEST(ExportCells, NumbersInFixedPointWithSixDecimals) {
@@ -294,10 +288,7 @@ TEST(ExportCells, NumbersInFixedPointWithSixDecimals) {
     expected += std::string(c[1]) + "\tBLANK\t\n";
   }
   expected += "\n";
-  ScratchFolder scratch;
-  Exported exported = Export(scratch, sheet, "0,0,1," + std::to_string(row - 1));
-  EXPECT_EQ(exported.run.out, kWritten) << exported.run.err;
-  EXPECT_EQ(exported.file, Crlf(expected));
+  ExpectWritten(sheet, "0,0,1," + std::to_string(row - 1), expected);
 }
 
 TEST(ExportCells, AFailedFetchEndsOnlyItsRow) {
@@ -342,10 +333,14 @@ TEST(ExportPath, APathThatCannotBeOpenedShowsTheOpenMessage) {
   }
 }
 
-TEST(ExportPath, AFileInUseIsLeftAsItWas) {
+// Exports over out.txt, which holds "kept\n" and which this process holds
+// open with `share` meanwhile: the export cannot open it, says so, and
+// leaves it as it was.
+void ExpectHeldFileLeftAsItWas(DWORD share, DWORD attributes) {
   ScratchFolder scratch;
   const std::string out = scratch.Write("out.txt", "kept\n");
-  HANDLE held = CreateFileA(out.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_TRUE(SetFileAttributesA(out.c_str(), attributes));
+  HANDLE held = CreateFileA(out.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   Exported exported = Export(scratch, kExampleSheet, "0,0,1,1", out);
   CloseHandle(held);
@@ -353,20 +348,15 @@ TEST(ExportPath, AFileInUseIsLeftAsItWas) {
   EXPECT_EQ(ReadBytes(out), "kept\n");
 }
 
+TEST(ExportPath, AFileInUseIsLeftAsItWas) {
+  ExpectHeldFileLeftAsItWas(0, FILE_ATTRIBUTE_NORMAL);
+}
+
 // The read-only attribute alone does not stop an account that may write to
 // any file (wine run as root, as scripts/test may be); a reader that shares
 // the file for reading only stops every account.
 TEST(ExportPath, AReadOnlyFileIsLeftAsItWas) {
-  ScratchFolder scratch;
-  const std::string out = scratch.Write("out.txt", "kept\n");
-  ASSERT_TRUE(SetFileAttributesA(out.c_str(), FILE_ATTRIBUTE_READONLY));
-  HANDLE reader =
-      CreateFileA(out.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-  Exported exported = Export(scratch, kExampleSheet, "0,0,1,1", out);
-  CloseHandle(reader);
-  EXPECT_EQ(exported.run.out, PathFailureTrace("opening", out)) << exported.run.err;
-  EXPECT_EQ(ReadBytes(out), "kept\n");
+  ExpectHeldFileLeftAsItWas(FILE_SHARE_READ, FILE_ATTRIBUTE_READONLY);
 }
 
 TEST(ExportPath, AFullDiskIsReportedAsAWriteFailure) {
