@@ -21,7 +21,7 @@ constexpr int kFetchOne = 1;
 constexpr int kFetchZero = 0;
 // An untitled column is named by this letter plus its own index, so from
 // column 0 on X, Y, Z, then [, \ and ].
-constexpr unsigned char kFirstUntitledColumnName = 'X';
+constexpr unsigned kFirstUntitledColumnName = 'X';
 
 constexpr char kWrongWidth[] = "Varlomet Export only \nsupports 2 or 3 columns !";
 constexpr char kNotOpened[] = "Error opening file for export : \n\"%s\"";
@@ -111,8 +111,9 @@ void WriteTitleLines(FILE* file, SheetHandle sheet, int firstColumn, int lastCol
     if (columnTitle[0]) {
       fprintf(file, "\"%s\"\n", columnTitle);
     } else {
+      // Added in unsigned arithmetic, which wraps, so any index names one.
       fprintf(file, "\"Untitled (%c)\"\n",
-              static_cast<unsigned char>(kFirstUntitledColumnName + column));
+              static_cast<unsigned char>(kFirstUntitledColumnName + static_cast<unsigned>(column)));
     }
     if (column == lastColumn)
       break;

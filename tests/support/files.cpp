@@ -31,8 +31,11 @@ ScratchFolder::ScratchFolder() : folder_(NewFolderName()) {
 // A read-only file cannot be removed until it is writable again.
 ScratchFolder::~ScratchFolder() {
   std::error_code error;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder_, error))
-    fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, error);
+  for (fs::recursive_directory_iterator entry(folder_, error), end; !error && entry != end;
+       entry.increment(error)) {
+    std::error_code ignored;
+    fs::permissions(entry->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+  }
   fs::remove_all(folder_, error);
 }
 
