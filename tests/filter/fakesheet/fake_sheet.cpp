@@ -32,12 +32,12 @@ VXSHEET_API int WINAPI SheetGetColumnTitle(SheetHandle sheet, int, LPSTR title) 
 
 VXSHEET_API int WINAPI SheetGetCell(SheetHandle sheet, CellValue* cell, int column, int, int, int) {
   modeOfLastCell = sheet;
-  cell->bytes[CELL_TYPE_CODE_INDEX] = column % 2 == 0 ? 1 : CELL_TYPE_UNRESOLVED;
+  cell->bytes[CELL_TYPE_CODE_INDEX] = column % 2 == 0 ? CELL_TYPE_TEXT_FIRST : CELL_TYPE_UNRESOLVED;
   return 0;
 }
 
 VXSHEET_API int WINAPI CellResolve(CellValue* cell) {
-  cell->bytes[CELL_TYPE_CODE_INDEX] = 32;
+  cell->bytes[CELL_TYPE_CODE_INDEX] = CELL_TYPE_TEXT_WIDE;
   return 0;
 }
 
