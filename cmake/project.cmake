@@ -16,3 +16,12 @@ function(vx_add_gtest name)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
 endfunction()
+
+# What a test program prints, on a line of its own, when it needs a display
+# and there is none: every case has then skipped itself, and ctest reports
+# the program as not run rather than as passed.
+set(VX_NO_DISPLAY_LINE "no display: every case skipped")
+
+function(vx_needs_display test)
+  set_tests_properties(${test} PROPERTIES SKIP_REGULAR_EXPRESSION "${VX_NO_DISPLAY_LINE}")
+endfunction()

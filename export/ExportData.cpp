@@ -1,16 +1,10 @@
-// _ExportData: writes a block of two or three worksheet columns, with the
-// worksheet's title and the columns' titles, as a Varlomet data file.
-#ifndef VXTXTIO_BUILD
-#define VXTXTIO_BUILD
-#endif
-#include "vxtxtio.h"
+#include "ExportData.h"
 
-#include <stdio.h>
-#include <string.h>
 #include <math.h>
+#include <stdio.h>
 
+#include "StopMessage.h"
 #include "vxafx.h"
-#include "vxsheet.h"
 
 namespace {
 
@@ -18,15 +12,21 @@ namespace {
 constexpr int kSheetTitleSize = 100;
 constexpr int kColumnTitleSize = 256;
 constexpr int kCellTextSize = 256;
-constexpr int kMessageSize = 1024;
 // "%f" of the largest double: a sign, 309 digits, the point, six decimals.
 constexpr int kNumberSize = 320;
+constexpr int kDecimals = 6;
+// Passed unchanged on every fetch, as the import passes 1 and 32 on every
+// store; what they mean is the worksheet library's business.
+constexpr int kFetchOne = 1;
+constexpr int kFetchZero = 0;
+// An untitled column is named by this letter plus its own index, so from
+// column 0 on X, Y, Z, then [, \ and ].
+constexpr unsigned kFirstUntitledColumnName = 'X';
 
-void ShowStop(const char* format, const char* path) {
-  char text[kMessageSize];
-  wsprintfA(text, format, path);
-  AfxMessageBox(text, MB_ICONSTOP, 0);
-}
+constexpr char kWrongWidth[] = "Varlomet Export only \nsupports 2 or 3 columns !";
+constexpr char kNotOpened[] = "Error opening file for export : \n\"%s\"";
+constexpr char kNotWritten[] = "Error writing file for export : \n\"%s\"";
+constexpr char kUntitledSheet[] = "Untitled (MAIN)";
 
 // The wait cursor belongs to the caller's application object: the writer
 // switches no module state, so AfxGetApp answers the host's.
@@ -49,7 +49,8 @@ void Terminate(char* buffer, int size) {
 // Writes "%f" of the number with a point as decimal mark, whatever locale
 // the host has set: the printf family takes its radix character from the
 // locale, so the point is put back in its place by the shape of "%f",
-// which is always [-]digits, radix, six digits.
+// which is always [-]digits, radix, six digits, and for a finite double
+// fits kNumberSize.
 void WriteNumber(FILE* file, double number) {
   if (!isfinite(number)) {
     const char* sign = signbit(number) ? "-" : "";
@@ -57,10 +58,8 @@ void WriteNumber(FILE* file, double number) {
     return;
   }
   char formatted[kNumberSize];
-  int length = snprintf(formatted, sizeof formatted, "%f", number);
-  if (length < 8 || length >= kNumberSize)
-    return;  // cannot happen for a finite double
-  const char* decimals = formatted + length - 6;
+  const int length = snprintf(formatted, sizeof formatted, "%f", number);
+  const char* decimals = formatted + length - kDecimals;
   const char* end = formatted;
   if (*end == '-')
     ++end;
@@ -77,22 +76,18 @@ void WriteText(FILE* file, CellValue* cell) {
   fprintf(file, "%s\t", text);
 }
 
-unsigned char TypeCode(const CellValue& cell) {
-  return cell.bytes[CELL_TYPE_CODE_INDEX];
-}
-
 // One field of a data line, chosen by the cell's type code.
 void WriteField(FILE* file, CellValue* cell) {
-  unsigned char code = TypeCode(*cell);
+  unsigned char code = CellTypeCode(*cell);
   if (code == CELL_TYPE_UNRESOLVED) {
     CellResolve(cell);
-    code = TypeCode(*cell);
+    code = CellTypeCode(*cell);
   }
   if (code == CELL_TYPE_NUMBER) {
     double number = 0.0;
     CellGetNumber(cell, &number);
     WriteNumber(file, number);
-  } else if ((code >= 1 && code <= 15) || code == 32) {
+  } else if (IsTextCellType(code)) {
     WriteText(file, cell);
   } else if (code == CELL_TYPE_BLANK) {
     fputs("BLANK\t", file);
@@ -107,7 +102,7 @@ void WriteTitleLines(FILE* file, SheetHandle sheet, int firstColumn, int lastCol
   char title[kSheetTitleSize] = "";
   SheetGetTitle(sheet, title, kSheetTitleSize);
   Terminate(title, kSheetTitleSize);
-  fprintf(file, "\"%s\"\n", title[0] ? title : "Untitled (MAIN)");
+  fprintf(file, "\"%s\"\n", title[0] ? title : kUntitledSheet);
 
   for (int column = firstColumn;; ++column) {
     char columnTitle[kColumnTitleSize] = "";
@@ -116,8 +111,9 @@ void WriteTitleLines(FILE* file, SheetHandle sheet, int firstColumn, int lastCol
     if (columnTitle[0]) {
       fprintf(file, "\"%s\"\n", columnTitle);
     } else {
-      // Named after the column's own index, so X, Y, Z from column 0 on.
-      fprintf(file, "\"Untitled (%c)\"\n", static_cast<unsigned char>(88u + column));
+      // Added in unsigned arithmetic, which wraps, so any index names one.
+      fprintf(file, "\"Untitled (%c)\"\n",
+              static_cast<unsigned char>(kFirstUntitledColumnName + static_cast<unsigned>(column)));
     }
     if (column == lastColumn)
       break;
@@ -132,7 +128,7 @@ bool WriteDataLines(FILE* file, SheetHandle sheet, int firstColumn, int lastColu
   CellValue cell = {};
   for (int row = firstRow;; ++row) {
     for (int column = firstColumn;; ++column) {
-      if (SheetGetCell(sheet, &cell, column, row, 1, 0) != 0) {
+      if (SheetGetCell(sheet, &cell, column, row, kFetchOne, kFetchZero) != 0) {
         allFetched = false;
         break;
       }
@@ -149,9 +145,8 @@ bool WriteDataLines(FILE* file, SheetHandle sheet, int firstColumn, int lastColu
 
 }  // namespace
 
-VXTXTIO_API SHORT WINAPI _ExportData(DWORD hostValue1, DWORD hostValue2, HWND hostWindow,
-                                     SheetHandle sheet, int column1, int row1, int column2,
-                                     int row2, LPCSTR path, DWORD, DWORD, DWORD, DWORD) {
+SHORT ExportBlock(DWORD hostValue1, DWORD hostValue2, HWND hostWindow, SheetHandle sheet,
+                  int column1, int row1, int column2, int row2, LPCSTR path) {
   const int firstColumn = column1 < column2 ? column1 : column2;
   const int lastColumn = column1 < column2 ? column2 : column1;
   const int firstRow = row1 < row2 ? row1 : row2;
@@ -160,7 +155,7 @@ VXTXTIO_API SHORT WINAPI _ExportData(DWORD hostValue1, DWORD hostValue2, HWND ho
   // Unsigned, so that corners far apart cannot overflow the difference.
   const unsigned width = static_cast<unsigned>(lastColumn) - static_cast<unsigned>(firstColumn);
   if (width == 0 || width > 2) {
-    ShowStop("Varlomet Export only \nsupports 2 or 3 columns !", nullptr);
+    ShowStop(kWrongWidth);
     return 1;
   }
 
@@ -174,7 +169,7 @@ VXTXTIO_API SHORT WINAPI _ExportData(DWORD hostValue1, DWORD hostValue2, HWND ho
   // whose default file mode is binary.
   FILE* file = fopen(path, "wt");
   if (file == nullptr) {
-    ShowStop("Error opening file for export : \n\"%s\"", path);
+    ShowStopWithPath(kNotOpened, path);
     EndWait();
     return 1;
   }
@@ -189,7 +184,7 @@ VXTXTIO_API SHORT WINAPI _ExportData(DWORD hostValue1, DWORD hostValue2, HWND ho
   if (fclose(file) != 0)
     writeFailed = true;
   if (writeFailed) {
-    ShowStop("Error writing file for export : \n\"%s\"", path);
+    ShowStopWithPath(kNotWritten, path);
     EndWait();
     return 1;
   }

@@ -1,27 +1,23 @@
-// _ImportData: reads a Varlomet data file into the host's current
-// worksheet. One call is one whole import; everything it acquires is given
-// back before it returns, and every failure the user must know of is one
-// message box and a result code.
-#define VXTXTIO_BUILD
-#include "vxtxtio.h"
+#include "ImportData.h"
 
 #include <cstdio>
 #include <optional>
 
 #include "BlockCheck.h"
 #include "ColumnArrays.h"
-#include "FilterApp.h"
 #include "ProgressPercent.h"
 #include "RangeDialog.h"
+#include "StopMessage.h"
 #include "datafile.h"
 #include "vxafx.h"
 #include "vxprgrs.h"
 #include "vxsheet.h"
+#include "vxtxtio.h"
 
 namespace {
 
-// The most that wsprintfA writes, so no path can overrun a message.
-constexpr int kTextSize = 1024;
+// "Row %d, Column %d" with the longest two numbers, and room to spare.
+constexpr int kProgressTextSize = 64;
 constexpr int kTitleCopySize = 1000;
 constexpr UINT kCellsPerUpdate = 100;
 constexpr int kProgressStyle = 59;
@@ -49,8 +45,10 @@ struct Indexes {
 
 class ImportRun {
  public:
-  ImportRun(HWND hostWindow, int startColumn, int startRow, LPCSTR path, bool silent)
-      : hostWindow_(hostWindow),
+  ImportRun(HINSTANCE ownResources, HWND hostWindow, int startColumn, int startRow, LPCSTR path,
+            bool silent)
+      : ownResources_(ownResources),
+        hostWindow_(hostWindow),
         startColumn_(startColumn),
         startRow_(startRow),
         path_(path),
@@ -69,16 +67,14 @@ class ImportRun {
   void StoreCells(const Indexes& block, ProgressHandle progress);
   int WorksheetColumn(UINT col, const Indexes& block) const;
   int WorksheetRow(UINT row, const Indexes& block) const;
-  void ShowWithPath(const char* format);
-  void Show(const char* message);
 
   // The ways out that return to the host.
   LONG NotOpened();
   LONG NotInFormat();
-  LONG NoData();
-  LONG NoMemory();
+  LONG NoData(const char* format);
   LONG Done();
 
+  const HINSTANCE ownResources_;
   const HWND hostWindow_;
   const int startColumn_;
   const int startRow_;
@@ -92,7 +88,7 @@ class ImportRun {
   HeaderInfo info_{};
   ColumnArrays columns_;
   std::optional<RangeDialog> dialog_;
-  char text_[kTextSize] = {};
+  char progressText_[kProgressTextSize] = {};
 };
 
 LONG ImportRun::Run() {
@@ -104,10 +100,10 @@ LONG ImportRun::Run() {
   if (!ScanHeader(file_, info_))
     return NotInFormat();
   if (!columns_.AllocateFor(info_))
-    return NoMemory();
+    return NoData(kNoMemory);
   ReadDataLines(file_, columns_.x(), columns_.y(), columns_.z(), info_.hasZ, columns_.rows());
   if (info_.dataLineCount == 0)
-    return NoData();
+    return NoData(kNoData);
 
   const UINT rows = static_cast<UINT>(info_.dataLineCount);
   const UINT cols = static_cast<UINT>(info_.valueCount);
@@ -115,7 +111,7 @@ LONG ImportRun::Run() {
   if (!silent_ && !ChooseBlock(block))
     return Done();
   if (const char* refusal = BlockRefusal(block, rows, cols)) {
-    Show(refusal);
+    ShowStop(refusal);
     return Done();
   }
   const Indexes indexes(block);
@@ -130,12 +126,11 @@ LONG ImportRun::Run() {
 }
 
 // The dialog template is ours, so while we run, the caller's state must
-// find resources in this module. The handle comes from our own application
-// object: AfxGetApp would answer the caller's.
+// find resources in this module.
 void ImportRun::SwitchResourceHandle() {
   callerState_ = AfxGetModuleState();
   keptResourceHandle_ = callerState_->m_hCurrentResourceHandle;
-  callerState_->m_hCurrentResourceHandle = theApp.m_hInstance;
+  callerState_->m_hCurrentResourceHandle = ownResources_;
 }
 
 void ImportRun::RestoreResourceHandle() {
@@ -205,9 +200,9 @@ void ImportRun::StoreCells(const Indexes& block, ProgressHandle progress) {
       if (progress == nullptr || sinceUpdate < kCellsPerUpdate)
         continue;
       sinceUpdate -= kCellsPerUpdate;
-      wsprintfA(text_, "Row %d, Column %d", row, col);
+      wsprintfA(progressText_, "Row %d, Column %d", row, col);
       const int percent = ProgressPercent(storedCount, totalCells);
-      if (ProgressUpdate(progress, percent, kProgressFullScale, text_, 0) != 0)
+      if (ProgressUpdate(progress, percent, kProgressFullScale, progressText_, 0) != 0)
         return;
     }
   }
@@ -223,43 +218,26 @@ int ImportRun::WorksheetRow(UINT row, const Indexes& block) const {
   return static_cast<int>(static_cast<UINT>(startRow_) + (row - block.firstRow));
 }
 
-void ImportRun::ShowWithPath(const char* format) {
-  wsprintfA(text_, format, path_ != nullptr ? path_ : "");
-  AfxMessageBox(text_, MB_ICONSTOP, 0);
-}
-
-void ImportRun::Show(const char* message) {
-  lstrcpynA(text_, message, sizeof text_);
-  AfxMessageBox(text_, MB_ICONSTOP, 0);
-}
-
 // Each way out shows its message while our resource handle is current,
 // then gives back what it holds.
 LONG ImportRun::NotOpened() {
-  ShowWithPath(kNotOpened);
+  ShowStopWithPath(kNotOpened, path_);
   RestoreResourceHandle();
   return FLT_E_BADFILE;
 }
 
 LONG ImportRun::NotInFormat() {
-  ShowWithPath(kNotInFormat);
+  ShowStopWithPath(kNotInFormat, path_);
   CloseFile();
   RestoreResourceHandle();
   return FLT_E_BADFILE;
 }
 
-LONG ImportRun::NoData() {
-  ShowWithPath(kNoData);
-  CloseFile();
-  RestoreResourceHandle();
-  columns_.Free();
-  return FLT_E_NODATA;
-}
-
-// A file too large for this process's memory must not take the host, and
-// the user's unsaved work, down with it.
-LONG ImportRun::NoMemory() {
-  ShowWithPath(kNoMemory);
+// The file holds no data, or none that this process has the memory for: a
+// file too large must not take the host, and the user's unsaved work, down
+// with it.
+LONG ImportRun::NoData(const char* format) {
+  ShowStopWithPath(format, path_);
   CloseFile();
   RestoreResourceHandle();
   columns_.Free();
@@ -276,8 +254,8 @@ LONG ImportRun::Done() {
 
 }  // namespace
 
-LONG WINAPI _ImportData(DWORD, DWORD, HWND hostWindow, int startColumn, int startRow, LPCSTR path,
-                        DWORD, int silent, DWORD) {
-  ImportRun run(hostWindow, startColumn, startRow, path, silent != 0);
+LONG ImportFile(HINSTANCE ownResources, HWND hostWindow, int startColumn, int startRow, LPCSTR path,
+                bool silent) {
+  ImportRun run(ownResources, hostWindow, startColumn, startRow, path, silent);
   return run.Run();
 }

@@ -1,6 +1,6 @@
 #include "RangeDialog.h"
 
-#include "resource.h"
+#include "vxrange.h"
 
 namespace {
 

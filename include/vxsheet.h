@@ -18,6 +18,19 @@ struct CellValue {
 #define CELL_TYPE_UNRESOLVED 17
 #define CELL_TYPE_BLANK 18
 #define CELL_TYPE_MISSING 255
+// Text cells carry one of these type codes; every other code has no text.
+#define CELL_TYPE_TEXT_FIRST 1
+#define CELL_TYPE_TEXT_LAST 15
+#define CELL_TYPE_TEXT_WIDE 32
+
+inline unsigned char CellTypeCode(const CellValue& cell) {
+  return cell.bytes[CELL_TYPE_CODE_INDEX];
+}
+
+inline bool IsTextCellType(unsigned code) {
+  return (code >= CELL_TYPE_TEXT_FIRST && code <= CELL_TYPE_TEXT_LAST) ||
+         code == CELL_TYPE_TEXT_WIDE;
+}
 
 #ifdef VXSHEET_BUILD
 #define VXSHEET_API extern "C" __declspec(dllexport)

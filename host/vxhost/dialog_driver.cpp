@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "resource.h"
+#include "vxrange.h"
 
 namespace {
 

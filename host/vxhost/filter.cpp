@@ -81,7 +81,6 @@ bool Filter::Bind(std::string& error) {
   isImportableData = As<IsImportableDataProc>(found[0]);
   importData = As<ImportDataProc>(found[1]);
   isImportablePage = As<IsImportablePageProc>(found[2]);
-  importPage = As<ImportPageProc>(found[3]);
   exportData = As<ExportDataProc>(found[4]);
   return true;
 }

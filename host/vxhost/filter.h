@@ -36,7 +36,6 @@ class Filter {
   IsImportableDataProc isImportableData = nullptr;
   ImportDataProc importData = nullptr;
   IsImportablePageProc isImportablePage = nullptr;
-  ImportPageProc importPage = nullptr;
   ExportDataProc exportData = nullptr;
 
  private:

@@ -76,10 +76,18 @@ bool AttachToHostWindow(Trace& trace, const HostWindow& window) {
   return true;
 }
 
+// The host window of a run: a real window when there is a display, and
+// every query it answers an event of the trace.
+HostWindow::QueryHook TraceQueries(Trace& trace) {
+  return [&trace](WPARAM wParam) {
+    trace.Event("query " + std::to_string(static_cast<unsigned long>(wParam)));
+  };
+}
+
 int RunImport(const ImportOptions& options, const Filter& filter) {
   Trace trace;
   trace.ListenToLibraries();
-  HostWindow window(trace, "vxhost");
+  HostWindow window("vxhost", HostWindow::Kind::kTopLevelIfPossible, TraceQueries(trace));
   if (!AttachToHostWindow(trace, window))
     return kExitNoFilter;
   SheetHandle sheet = VxSheetCreate();
@@ -132,7 +140,7 @@ int RunExport(const ExportOptions& options, const Filter& filter) {
   Trace trace;
   trace.ListenToLibraries();
   trace.SetMode(options.trace ? Trace::Mode::kRecord : Trace::Mode::kShow);
-  HostWindow window(trace, "vxhost");
+  HostWindow window("vxhost", HostWindow::Kind::kTopLevelIfPossible, TraceQueries(trace));
   if (!AttachToHostWindow(trace, window))
     return kExitNoFilter;
   SheetHandle sheet = VxSheetCreate();

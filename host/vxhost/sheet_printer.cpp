@@ -25,13 +25,13 @@ std::string CellText(SheetHandle sheet, int column, int row) {
   CellValue cell;
   if (!VxSheetPeekCell(sheet, column, row, &cell))
     return "-";
-  unsigned code = cell.bytes[CELL_TYPE_CODE_INDEX];
+  unsigned code = CellTypeCode(cell);
   if (code == CELL_TYPE_NUMBER) {
     double number;
     std::memcpy(&number, cell.bytes, sizeof number);
     return ShortestNumber(number);
   }
-  if ((code >= CELL_TYPE_TEXT_FIRST && code <= CELL_TYPE_TEXT_LAST) || code == CELL_TYPE_TEXT_WIDE)
+  if (IsTextCellType(code))
     return TraceText(VxSheetCellText(&cell));
   return "code:" + std::to_string(code);
 }

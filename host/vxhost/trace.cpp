@@ -63,7 +63,7 @@ namespace {
 // What a put stored: its number, or, for a record that is not a number
 // (only a faulty caller stores one), its type code.
 std::string StoredValue(const CellValue& cell) {
-  unsigned code = cell.bytes[CELL_TYPE_CODE_INDEX];
+  unsigned code = CellTypeCode(cell);
   if (code != CELL_TYPE_NUMBER)
     return "code:" + std::to_string(code);
   double number;

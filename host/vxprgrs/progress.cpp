@@ -9,6 +9,7 @@
 #include <new>
 #include <set>
 
+#include "event_sink.h"
 #include "vxprgrsctl.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
@@ -30,8 +31,7 @@ struct Progress {
 
 struct Library {
   std::set<Progress*> open;
-  VxProgressEventSink sink = nullptr;
-  void* sinkContext = nullptr;
+  EventSink<VxProgressEvent> sink;
   bool failOpen = false;
   int updateCalls = 0;
   int stopAtUpdate = 0;
@@ -47,9 +47,7 @@ HINSTANCE ThisModule() {
 }
 
 void Report(const VxProgressEvent& event) {
-  Library& library = TheLibrary();
-  if (library.sink != nullptr)
-    library.sink(&event, library.sinkContext);
+  TheLibrary().sink.Report(event);
 }
 
 Progress* Known(ProgressHandle handle) {
@@ -229,9 +227,7 @@ VXPRGRS_API int WINAPI ProgressClose(ProgressHandle handle) {
 }
 
 VXPRGRSCTL_API void VxProgressSetEventSink(VxProgressEventSink sink, void* context) {
-  Library& library = TheLibrary();
-  library.sink = sink;
-  library.sinkContext = context;
+  TheLibrary().sink.Install(sink, context);
 }
 
 VXPRGRSCTL_API void VxProgressReset(void) {

@@ -32,14 +32,6 @@ std::uint32_t PayloadIndex(const CellValue& cell) {
 
 }  // namespace
 
-unsigned char TypeCode(const CellValue& cell) {
-  return cell.bytes[CELL_TYPE_CODE_INDEX];
-}
-
-bool IsTextCode(unsigned code) {
-  return (code >= 1 && code <= 15) || code == 32;
-}
-
 CellValue MakeNumberCell(double number) {
   return Record(CELL_TYPE_NUMBER, &number, sizeof number);
 }
@@ -64,7 +56,7 @@ CellValue MakeUnresolvedCell(const CellValue& target) {
 }
 
 double CellNumber(const CellValue& cell) {
-  if (TypeCode(cell) != CELL_TYPE_NUMBER)
+  if (CellTypeCode(cell) != CELL_TYPE_NUMBER)
     return 0.0;
   double number;
   std::memcpy(&number, cell.bytes, sizeof number);
@@ -74,7 +66,7 @@ double CellNumber(const CellValue& cell) {
 const std::string& CellText(const CellValue& cell) {
   const std::vector<std::string>& texts = Texts();
   std::uint32_t index = PayloadIndex(cell);
-  if (!IsTextCode(TypeCode(cell)) || index >= texts.size())
+  if (!IsTextCellType(CellTypeCode(cell)) || index >= texts.size())
     return texts[0];
   return texts[index];
 }
@@ -82,7 +74,7 @@ const std::string& CellText(const CellValue& cell) {
 CellValue ResolveCell(const CellValue& cell) {
   const std::vector<CellValue>& resolutions = Resolutions();
   std::uint32_t number = PayloadIndex(cell);
-  if (TypeCode(cell) != CELL_TYPE_UNRESOLVED || number == 0 || number > resolutions.size())
+  if (CellTypeCode(cell) != CELL_TYPE_UNRESOLVED || number == 0 || number > resolutions.size())
     return cell;
   return resolutions[number - 1];
 }

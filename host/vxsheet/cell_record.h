@@ -10,9 +10,6 @@
 
 #include "vxsheet.h"
 
-unsigned char TypeCode(const CellValue& cell);
-bool IsTextCode(unsigned code);
-
 CellValue MakeNumberCell(double number);
 CellValue MakeTextCell(unsigned char code, const std::string& text);
 // A cell of that type code without content (a blank, a missing value, ...).

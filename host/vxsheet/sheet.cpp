@@ -9,6 +9,7 @@
 #include <set>
 
 #include "cell_record.h"
+#include "event_sink.h"
 #include "sheet_file.h"
 #include "vxsheetctl.h"
 #include "worksheet.h"
@@ -22,8 +23,7 @@ constexpr SheetHandle kFirstHandle = 0x5E000001;
 struct Library {
   std::map<SheetHandle, std::unique_ptr<Worksheet>> sheets;
   SheetHandle nextHandle = kFirstHandle;
-  VxSheetEventSink sink = nullptr;
-  void* sinkContext = nullptr;
+  EventSink<VxSheetEvent> sink;
   int putCalls = 0;
   std::set<int> failingPuts;
 };
@@ -42,7 +42,7 @@ Worksheet* FindSheet(SheetHandle sheet) {
 void Report(VxSheetCall call, SheetHandle sheet, int column, int row, int failed,
             const CellValue* cell, const char* text) {
   Library& library = TheLibrary();
-  if (library.sink == nullptr)
+  if (!library.sink.installed())
     return;
   VxSheetEvent event{};
   event.call = call;
@@ -53,7 +53,7 @@ void Report(VxSheetCall call, SheetHandle sheet, int column, int row, int failed
   if (cell != nullptr)
     event.cell = *cell;
   event.text = text;
-  library.sink(&event, library.sinkContext);
+  library.sink.Report(event);
 }
 
 // Copies text into a caller's buffer of `capacity` bytes, cut so that it
@@ -212,9 +212,7 @@ VXSHEETCTL_API int VxSheetLoadFile(SheetHandle sheet, const char* path, char* er
 }
 
 VXSHEETCTL_API void VxSheetSetEventSink(VxSheetEventSink sink, void* context) {
-  Library& library = TheLibrary();
-  library.sink = sink;
-  library.sinkContext = context;
+  TheLibrary().sink.Install(sink, context);
 }
 
 VXSHEETCTL_API void VxSheetResetCalls(void) {
@@ -226,14 +224,6 @@ VXSHEETCTL_API void VxSheetResetCalls(void) {
 VXSHEETCTL_API void VxSheetFailPut(int n) {
   try {
     TheLibrary().failingPuts.insert(n);
-  } catch (...) {
-  }
-}
-
-VXSHEETCTL_API void VxSheetFailFetch(SheetHandle sheet, int column, int row) {
-  try {
-    if (Worksheet* target = FindSheet(sheet))
-      target->FailFetch(column, row);
   } catch (...) {
   }
 }

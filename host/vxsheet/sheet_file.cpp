@@ -3,8 +3,9 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
-#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -98,7 +99,7 @@ CellValue ReadCellForm(StatementReader& reader, std::string_view form) {
   }
   if (form == "text") {
     int code = reader.Integer("CODE", 0, 255);
-    if (!IsTextCode(code))
+    if (!IsTextCellType(code))
       throw Malformed{"a text cell's CODE is 1 to 15 or 32"};
     return MakeTextCell(static_cast<unsigned char>(code), reader.Text());
   }
@@ -137,16 +138,9 @@ Action ReadStatement(std::string_view line) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& content) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr)
-    return false;
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    content.append(buffer, got);
-  bool ok = !std::ferror(file);
-  std::fclose(file);
-  return ok;
+  std::ifstream in(path, std::ios::binary);
+  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return in.is_open() && !in.bad();
 }
 
 bool Ignored(std::string_view line) {

@@ -13,11 +13,6 @@
 #define VXSHEETCTL_API extern "C" __declspec(dllimport)
 #endif
 
-// Text cells carry one of these type codes; every other code has no text.
-#define CELL_TYPE_TEXT_FIRST 1
-#define CELL_TYPE_TEXT_LAST 15
-#define CELL_TYPE_TEXT_WIDE 32
-
 // Longest text that CellGetText and SheetGetColumnTitle leave, terminator
 // included; longer texts are cut.
 #define VXSHEET_TEXT_CAPACITY 256
@@ -72,8 +67,6 @@ VXSHEETCTL_API void VxSheetSetEventSink(VxSheetEventSink sink, void* context);
 VXSHEETCTL_API void VxSheetResetCalls(void);
 // The n-th SheetPutCell call (from 1, since the last reset) fails.
 VXSHEETCTL_API void VxSheetFailPut(int n);
-// SheetGetCell of that cell fails from now on.
-VXSHEETCTL_API void VxSheetFailFetch(SheetHandle sheet, int column, int row);
 
 // Reading back, without reporting to the sink. The texts stay valid until
 // the worksheet changes.

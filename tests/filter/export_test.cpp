@@ -1,0 +1,492 @@
+// The export as the host drives it: vxhost.exe loads a worksheet file into
+// vx~sheet.dll and calls _ExportData of vx~txtio.dll; the trace and the
+// bytes of the file written are compared exactly.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "escape.h"
+#include "files.h"
+#include "host_run.h"
+#include "trace_events.h"
+
+namespace {
+
+const char kWidthMessage[] = "Varlomet Export only \nsupports 2 or 3 columns !";
+
+// The trace of an export that wrote its file, every cell fetched or not.
+const char kWritten[] = "wait-begin\nwait-end\nresult 0\n";
+const char kWrittenFetchFailed[] = "wait-begin\nwait-end\nresult 1\n";
+
+std::string MessageLine(const std::string& text) {
+  return "message " + EscapeString(text) + "\n";
+}
+
+std::string WidthTrace() {
+  return MessageLine(kWidthMessage) + "result 1\n";
+}
+
+std::string PathFailureTrace(const std::string& what, const std::string& path) {
+  return "wait-begin\n" + MessageLine("Error " + what + " file for export : \n\"" + path + "\"") +
+         "wait-end\nresult 1\n";
+}
+
+struct Exported {
+  HostRun run;
+  std::string file;  // the bytes written, when there is a file to read
+  bool exists = false;
+};
+
+// Writes the worksheet file, exports the block to OUT (with vxhost's
+// further options) and reads OUT back.
+Exported Export(const ScratchFolder& scratch, const std::string& sheet, const std::string& block,
+                const std::string& out, const std::vector<std::string>& options = {}) {
+  const std::string sheetPath = scratch.Write("sheet.txt", sheet);
+  Exported exported;
+  std::vector<std::string> args = {"export", sheetPath, out, "--block", block, "--trace"};
+  args.insert(args.end(), options.begin(), options.end());
+  exported.run = RunHost(args);
+  exported.exists = FileExists(out);
+  if (exported.exists)
+    exported.file = ReadFileBytes(out).value_or("");
+  return exported;
+}
+
+Exported Export(const ScratchFolder& scratch, const std::string& sheet, const std::string& block) {
+  return Export(scratch, sheet, block, scratch.Path("out.txt"));
+}
+
+// Exports the block and expects the file whole, every cell fetched.
+void ExpectWritten(const std::string& sheet, const std::string& block, const std::string& file) {
+  ScratchFolder scratch;
+  Exported exported = Export(scratch, sheet, block);
+  EXPECT_EQ(exported.run.out, kWritten) << exported.run.err;
+  EXPECT_EQ(exported.file, Crlf(file));
+}
+
+// The worksheet of the example: titled, column 0 titled, column 1 not.
+const char kExampleSheet[] =
+    "title Run 4\n"
+    "column-title 0 Time\n"
+    "number 0 0 1\n"
+    "number 1 0 2.5\n"
+    "number 0 1 2\n"
+    "number 1 1 -3\n";
+
+const char kExampleFile[] =
+    "\"Run 4\"\n"
+    "\"Time\"\n"
+    "\"Untitled (Y)\"\n"
+    "1.000000\t2.500000\t\n"
+    "2.000000\t-3.000000\t\n"
+    "\n";
+
+TEST(ExportFile, WritesTheExampleByteForByte) {
+  ScratchFolder scratch;
+  Exported exported = Export(scratch, kExampleSheet, "0,0,1,1");
+  EXPECT_EQ(exported.run.out, kWritten) << exported.run.err;
+  EXPECT_EQ(exported.run.exitCode, 0u);
+  EXPECT_EQ(exported.file, Crlf(kExampleFile));
+}
+
+TEST(ExportFile, CornersInAnyOrderGiveTheSameFile) {
+  for (const char* block : {"1,1,0,0", "1,0,0,1", "0,1,1,0"}) {
+    SCOPED_TRACE(block);
+    ExpectWritten(kExampleSheet, block, kExampleFile);
+  }
+}
+
+TEST(ExportFile, ThreeColumnsOfASingleRow) {
+  const char sheet[] =
+      "title T\n"
+      "column-title 5 A\n"
+      "column-title 6 B\n"
+      "column-title 7 C\n"
+      "number 5 9 1\n"
+      "number 6 9 2\n"
+      "number 7 9 3\n"
+      "number 5 10 4\n";
+  ExpectWritten(sheet, "7,9,5,9", "\"T\"\n\"A\"\n\"B\"\n\"C\"\n1.000000\t2.000000\t3.000000\t\n\n");
+}
+
+TEST(ExportFile, OverwritesAnExistingFile) {
+  ScratchFolder scratch;
+  const std::string out = scratch.Write("out.txt", std::string(5000, 'x'));
+  Exported exported = Export(scratch, kExampleSheet, "0,0,1,1", out);
+  EXPECT_EQ(exported.run.out, kWritten) << exported.run.err;
+  EXPECT_EQ(exported.file, Crlf(kExampleFile));
+}
+
+TEST(ExportWidth, OnlyTwoOrThreeColumnsAreExported) {
+  // One column, four, four in reverse, and corners whose difference does
+  // not fit a signed 32-bit integer.
+  for (const char* block : {"0,0,0,5", "2,0,2,0", "0,0,3,5", "3,5,0,0", "0,0,10,0",
+                            "-2147483648,0,2147483647,0", "2147483647,0,-2147483647,1"}) {
+    SCOPED_TRACE(block);
+    ScratchFolder scratch;
+    Exported exported = Export(scratch, kExampleSheet, block);
+    EXPECT_EQ(exported.run.out, WidthTrace()) << exported.run.err;
+    EXPECT_FALSE(exported.exists);
+  }
+}
+
+// The width comes first: arguments that would fail the later checks, a
+// worksheet included, change nothing about it.
+TEST(ExportWidth, IsCheckedBeforeTheArguments) {
+  for (const char* block : {"0,0,0,5", "0,0,3,5"}) {
+    SCOPED_TRACE(block);
+    ScratchFolder scratch;
+    Exported exported = Export(scratch, kExampleSheet, block, scratch.Path("out.txt"),
+                               {"--null-sheet", "--bad-window", "--host-values", "0,0"});
+    EXPECT_EQ(exported.run.out, WidthTrace()) << exported.run.err;
+    EXPECT_EQ(exported.run.exitCode, 0u);
+    EXPECT_FALSE(exported.exists);
+  }
+}
+
+// Through vxhost, each argument that the host could get wrong: refused
+// without a message or a wait cursor, and no file made.
+TEST(ExportArguments, FailedChecksAreSilentAndMakeNoFile) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--host-values", "0,1"},
+      {"--host-values", "1,0"},
+      {"--bad-window"},
+      {"--null-sheet"},
+  };
+  for (const auto& options : cases) {
+    SCOPED_TRACE(options[0] + (options.size() > 1 ? " " + options[1] : ""));
+    ScratchFolder scratch;
+    Exported exported = Export(scratch, kExampleSheet, "0,0,1,1", scratch.Path("out.txt"), options);
+    EXPECT_EQ(exported.run.out, "result 1\n") << exported.run.err;
+    EXPECT_EQ(exported.run.exitCode, 0u);
+    EXPECT_FALSE(exported.exists);
+  }
+  ScratchFolder scratch;
+  Exported exported = Export(scratch, kExampleSheet, "0,0,1,1", "");
+  EXPECT_EQ(exported.run.out, "result 1\n") << exported.run.err;
+  EXPECT_EQ(exported.run.exitCode, 0u);
+}
+
+TEST(ExportTitles, UntitledColumnsAreNamedByTheirOwnIndex) {
+  struct Case {
+    std::string sheet;
+    std::string block;
+    std::string titleLines;
+    std::string dataLine;
+  };
+  const std::string blank2 = "BLANK\tBLANK\t\n";
+  const std::string blank3 = "BLANK\tBLANK\tBLANK\t\n";
+  const Case cases[] = {
+      {"", "0,0,2,0", "\"Untitled (MAIN)\"\n\"Untitled (X)\"\n\"Untitled (Y)\"\n\"Untitled (Z)\"\n",
+       blank3},
+      {"title S\n", "1,0,3,0", "\"S\"\n\"Untitled (Y)\"\n\"Untitled (Z)\"\n\"Untitled ([)\"\n",
+       blank3},
+      {"", "3,0,5,0",
+       "\"Untitled (MAIN)\"\n\"Untitled ([)\"\n\"Untitled (\\)\"\n\"Untitled (])\"\n", blank3},
+      // A titled column among untitled ones changes none of their names.
+      {"column-title 4 Mid\n", "3,0,5,0",
+       "\"Untitled (MAIN)\"\n\"Untitled ([)\"\n\"Mid\"\n\"Untitled (])\"\n", blank3},
+      {"", "8,0,9,0", "\"Untitled (MAIN)\"\n\"Untitled (`)\"\n\"Untitled (a)\"\n", blank2},
+      // 88 plus the index, modulo 256: column 167 is byte 255, -88 byte 0.
+      {"", "166,0,167,0", "\"Untitled (MAIN)\"\n\"Untitled (\xfe)\"\n\"Untitled (\xff)\"\n",
+       blank2},
+      {"", "-89,0,-88,0",
+       "\"Untitled (MAIN)\"\n\"Untitled (\xff)\"\n\"Untitled (" + std::string(1, '\0') + ")\"\n",
+       blank2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block);
+    ExpectWritten(c.sheet, c.block, c.titleLines + c.dataLine + "\n");
+  }
+}
+
+TEST(ExportTitles, TitlesAreWrittenAsTheyCome) {
+  // Quotes, tabs and bytes above 127 unchanged; a line feed inside a title
+  // leaves the text stream as CR LF like every other; the longest titles
+  // that the buffers hold (99 and 255 characters) whole.
+  const std::string longSheetTitle(99, 'm');
+  const std::string longColumnTitle(255, 'c');
+  const std::string sheet = "title " + longSheetTitle + "\n" +
+                            "column-title 0 a \\\"quoted\\\"\\tand\\ncut \\xe9\n"
+                            "column-title 1 " +
+                            longColumnTitle + "\n";
+  ExpectWritten(sheet, "0,0,1,0",
+                "\"" + longSheetTitle + "\"\n\"a \"quoted\"\tand\ncut \xe9\"\n\"" +
+                    longColumnTitle + "\"\nBLANK\tBLANK\t\n\n");
+}
+
+TEST(ExportCells, EveryTypeCodeWritesItsField) {
+  // Column 0 numbers the rows; column 1 holds the case.
+  const char* cases[][2] = {
+      {"code 1 0 0", "UNDEF"},
+      {"text 1 1 1 one", "one"},
+      {"text 1 2 15 fifteen", "fifteen"},
+      {"code 1 3 16", "UNDEF"},
+      {"resolve 1 4 number 3.5", "3.500000"},
+      {"resolve 1 5 text 1 later", "later"},
+      {"resolve 1 6 code 18", "BLANK"},
+      {"resolve 1 7 code 17", "UNDEF"},
+      {"resolve 1 8 code 255", "MISSING"},
+      {"code 1 9 18", "BLANK"},
+      {"code 1 10 19", "UNDEF"},
+      {"code 1 11 21", "UNDEF"},
+      {"number 1 12 -0.25", "-0.250000"},
+      {"code 1 13 23", "UNDEF"},
+      {"code 1 14 31", "UNDEF"},
+      {"text 1 15 32 thirty-two", "thirty-two"},
+      {"code 1 16 33", "UNDEF"},
+      {"code 1 17 254", "UNDEF"},
+      {"code 1 18 255", "MISSING"},
+      {"# nothing at 1 19", "BLANK"},
+      {"text 1 20 32 a\\tb\\\"c\\\\d", "a\tb\"c\\d"},
+      {"text 1 21 1 ", ""},
+  };
+  std::string sheet = "title Codes\n";
+  std::string expected = "\"Codes\"\n\"Untitled (X)\"\n\"Untitled (Y)\"\n";
+  int row = 0;
+  for (const auto& c : cases) {
+    sheet += "number 0 " + std::to_string(row) + " " + std::to_string(row) + "\n" + c[0] + "\n";
+    expected += std::to_string(row) + ".000000\t" + c[1] + "\t\n";
+    ++row;
+  }
+  expected += "\n";
+  ExpectWritten(sheet, "0,0,1," + std::to_string(row - 1), expected);
+}
+
+TEST(ExportCells, NumbersInFixedPointWithSixDecimals) {
+  const char* cases[][2] = {
+      {"0", "0.000000"},
+      {"-0", "-0.000000"},
+      {"2.5", "2.500000"},
+      {"-3", "-3.000000"},
+      {"123456789.123456789", "123456789.123457"},
+      // The decimals round the double's exact value, halves to even.
+      {"0.0078125", "0.007812"},
+      {"0.0000005", "0.000000"},
+      {"-2.5e-7", "-0.000000"},
+      // All integer digits, exact, never an exponent.
+      {"1e23", "99999999999999991611392.000000"},
+      {"1.7976931348623157e308",
+       "17976931348623157081452742373170435679807056752584499659891747680315726078002853876058955"
+       "86327668781715404589535143824642343213268894641827684675467035375169860499105765512820762"
+       "45490090389328944075868508455133942304583236903222948165808559332123348274797826204144723"
+       "168738177180919299881250404026184124858368.000000"},
+      {"-inf", "-inf"},
+      {"inf", "inf"},
+      {"nan", "nan"},
+  };
+  std::string sheet;
+  std::string expected = "\"Untitled (MAIN)\"\n\"Untitled (X)\"\n\"Untitled (Y)\"\n";
+  int row = 0;
+  for (const auto& c : cases) {
+    sheet += "number 0 " + std::to_string(row++) + " " + c[0] + "\n";
+    expected += std::string(c[1]) + "\tBLANK\t\n";
+  }
+  expected += "\n";
+  ExpectWritten(sheet, "0,0,1," + std::to_string(row - 1), expected);
+}
+
+TEST(ExportCells, AFailedFetchEndsOnlyItsRow) {
+  // Three columns, three rows; the cell at column c, row r holds 10 r + c.
+  std::string numbers;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      numbers += "number " + std::to_string(c) + " " + std::to_string(r) + " " +
+                 std::to_string(10 * r + c) + "\n";
+  const std::string titles =
+      "\"Untitled (MAIN)\"\n\"Untitled (X)\"\n\"Untitled (Y)\"\n\"Untitled (Z)\"\n";
+  const std::string row0 = "0.000000\t1.000000\t2.000000\t\n";
+  const std::string row2 = "20.000000\t21.000000\t22.000000\t\n";
+  const std::string everyCell =
+      "fail 0 0\nfail 1 0\nfail 2 0\nfail 0 1\nfail 1 1\nfail 2 1\nfail 0 2\nfail 1 2\nfail 2 2\n";
+  const struct {
+    std::string failures;
+    std::string file;
+  } cases[] = {
+      {"fail 0 1\n", titles + row0 + "\n" + row2 + "\n"},
+      {"fail 1 1\n", titles + row0 + "10.000000\t\n" + row2 + "\n"},
+      {"fail 2 1\n", titles + row0 + "10.000000\t11.000000\t\n" + row2 + "\n"},
+      {"fail 1 0\nfail 0 2\n", titles + "0.000000\t\n10.000000\t11.000000\t12.000000\t\n\n\n"},
+      {everyCell, titles + "\n\n\n\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failures);
+    ScratchFolder scratch;
+    Exported exported = Export(scratch, numbers + c.failures, "0,0,2,2");
+    EXPECT_EQ(exported.run.out, kWrittenFetchFailed) << exported.run.err;
+    EXPECT_EQ(exported.file, Crlf(c.file));
+  }
+}
+
+TEST(ExportPath, APathThatCannotBeOpenedShowsTheOpenMessage) {
+  ScratchFolder scratch;
+  for (const std::string& out : {scratch.Path("missing\\out.txt"), scratch.Path("")}) {
+    SCOPED_TRACE(out);
+    Exported exported = Export(scratch, kExampleSheet, "0,0,1,1", out);
+    EXPECT_EQ(exported.run.out, PathFailureTrace("opening", out)) << exported.run.err;
+    EXPECT_FALSE(FileExists(scratch.Path("missing")));
+  }
+}
+
+// Exports over out.txt, which holds "kept\n" and which this process holds
+// open with `share` meanwhile: the export cannot open it, says so, and
+// leaves it as it was.
+void ExpectHeldFileLeftAsItWas(DWORD share, DWORD attributes) {
+  ScratchFolder scratch;
+  const std::string out = scratch.Write("out.txt", "kept\n");
+  ASSERT_TRUE(SetFileAttributesA(out.c_str(), attributes));
+  HANDLE held = CreateFileA(out.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Exported exported = Export(scratch, kExampleSheet, "0,0,1,1", out);
+  CloseHandle(held);
+  EXPECT_EQ(exported.run.out, PathFailureTrace("opening", out)) << exported.run.err;
+  EXPECT_EQ(ReadBytes(out), "kept\n");
+}
+
+TEST(ExportPath, AFileInUseIsLeftAsItWas) {
+  ExpectHeldFileLeftAsItWas(0, FILE_ATTRIBUTE_NORMAL);
+}
+
+// The read-only attribute alone does not stop an account that may write to
+// any file (wine run as root, as scripts/test may be); a reader that shares
+// the file for reading only stops every account.
+TEST(ExportPath, AReadOnlyFileIsLeftAsItWas) {
+  ExpectHeldFileLeftAsItWas(FILE_SHARE_READ, FILE_ATTRIBUTE_READONLY);
+}
+
+TEST(ExportPath, AFullDiskIsReportedAsAWriteFailure) {
+  ScratchFolder scratch;
+  const std::string full = "Z:\\dev\\full";
+  Exported exported = Export(scratch, kExampleSheet, "0,0,1,1", full);
+  EXPECT_EQ(exported.run.out, PathFailureTrace("writing", full)) << exported.run.err;
+}
+
+// The import's trace of what it wrote into the worksheet: its title and
+// column-title events, and each put with its value as a double.
+struct ImportedSheet {
+  std::vector<std::string> titles;
+  std::vector<std::string> puts;  // "C R" of each put, in order
+  std::vector<double> values;
+  std::string result;
+};
+
+ImportedSheet Import(const std::string& file) {
+  HostRun run = RunHost({"import", file, "--silent", "--trace"});
+  ImportedSheet sheet;
+  std::istringstream lines(run.out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("title ", 0) == 0 || line.rfind("column-title ", 0) == 0) {
+      sheet.titles.push_back(line);
+    } else if (line.rfind("put ", 0) == 0) {
+      std::istringstream fields(line.substr(4));
+      std::string column, row, value;
+      fields >> column >> row >> value;
+      sheet.puts.push_back(column + " " + row);
+      sheet.values.push_back(std::strtod(value.c_str(), nullptr));
+    } else if (line.rfind("result ", 0) == 0) {
+      sheet.result = line;
+    }
+  }
+  return sheet;
+}
+
+TEST(ExportRoundTrip, NumbersReadBackRoundedToSixDecimals) {
+  // Each case: the block's cells by rows, and the six-decimal text that
+  // each reads back as; the block lies away from column and row 0, the
+  // import puts it at 0,0.
+  struct Case {
+    int columns;
+    std::vector<std::vector<const char*>> cells;  // pairs of written, read back
+  };
+  const Case cases[] = {
+      {2,
+       {{"0.5", "0.5", "12.25", "12.25"},
+        {"-1.0000004", "-1", "3.14159265358979", "3.141593"},
+        {"1234567.891", "1234567.891", "-0.0000004", "0"},
+        {"1e10", "10000000000", "0.0000025", "0.000003"}}},
+      {3,
+       {{"1", "1", "-2.5", "-2.5", "3.0000005", "3.000001"},
+        {"0.1", "0.1", "999999.9999996", "1000000", "-7.125", "-7.125"}}},
+      {3, {{"42", "42", "0.000001", "0.000001", "-0.000001", "-0.000001"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.columns);
+    std::string sheet = "title Round trip\n";
+    std::vector<std::string> titles = {"title " + EscapeString("Round trip")};
+    for (int column = 0; column < c.columns; ++column) {
+      sheet +=
+          "column-title " + std::to_string(column + 4) + " level " + std::to_string(column) + "\n";
+      titles.push_back("column-title " + std::to_string(column) + " " +
+                       EscapeString("level " + std::to_string(column)));
+    }
+    std::vector<std::string> puts;
+    std::vector<double> values;
+    for (size_t row = 0; row < c.cells.size(); ++row) {
+      for (int column = 0; column < c.columns; ++column) {
+        sheet += "number " + std::to_string(column + 4) + " " + std::to_string(row + 7) + " " +
+                 c.cells[row][2 * column] + "\n";
+        puts.push_back(std::to_string(column) + " " + std::to_string(row));
+        values.push_back(std::strtod(c.cells[row][2 * column + 1], nullptr));
+      }
+    }
+    ScratchFolder scratch;
+    const std::string block =
+        "4,7," + std::to_string(3 + c.columns) + "," + std::to_string(6 + c.cells.size());
+    Exported exported = Export(scratch, sheet, block);
+    ASSERT_EQ(exported.run.out, kWritten) << exported.run.err;
+
+    ImportedSheet imported = Import(scratch.Path("out.txt"));
+    EXPECT_EQ(imported.result, "result 0x00000000");
+    EXPECT_EQ(Lines(imported.titles), Lines(titles));
+    EXPECT_EQ(Lines(imported.puts), Lines(puts));
+    EXPECT_EQ(imported.values, values);
+  }
+}
+
+// The words written for cells without a number read back by the reader's
+// rules: in the first column they make the row no data line, so the rows
+// after it move up; in a later column they read as 0; in the first row of
+// three columns they leave two numbers, so the file reads as two columns.
+TEST(ExportRoundTrip, MarkersReadBackByTheReadersRules) {
+  const struct {
+    const char* what;
+    std::string sheet;
+    std::string block;
+    std::vector<std::string> puts;
+    std::vector<double> values;
+  } cases[] = {
+      {"blank in the first column",
+       "number 0 0 1\nnumber 1 0 2\nnumber 1 1 5\nnumber 0 2 3\nnumber 1 2 4\n",
+       "0,0,1,2",
+       {"0 0", "1 0", "0 1", "1 1"},
+       {1, 2, 3, 4}},
+      {"missing in the second column",
+       "number 0 0 1\ncode 1 0 255\nnumber 0 1 3\nnumber 1 1 4\n",
+       "0,0,1,1",
+       {"0 0", "1 0", "0 1", "1 1"},
+       {1, 0, 3, 4}},
+      {"blank in the first row of three columns",
+       "number 0 0 1\nnumber 2 0 3\nnumber 0 1 4\nnumber 1 1 5\nnumber 2 1 6\n",
+       "0,0,2,1",
+       {"0 0", "1 0", "0 1", "1 1"},
+       {1, 0, 4, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder scratch;
+    Exported exported = Export(scratch, c.sheet, c.block);
+    ASSERT_EQ(exported.run.out, kWritten) << exported.run.err;
+    ImportedSheet imported = Import(scratch.Path("out.txt"));
+    EXPECT_EQ(imported.result, "result 0x00000000");
+    EXPECT_EQ(Lines(imported.puts), Lines(c.puts));
+    EXPECT_EQ(imported.values, c.values);
+  }
+}
+
+}  // namespace

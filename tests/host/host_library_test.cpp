@@ -1,0 +1,196 @@
+// Our two host libraries as the filter and the tests rely on them, called
+// in-process through the same ordinals the filter binds: worksheet files
+// read back cell by cell, the planned failures, and the progress library
+// without a display.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "files.h"
+#include "vxprgrsctl.h"
+#include "vxsheetctl.h"
+
+namespace {
+
+class WorksheetFile : public testing::Test {
+ protected:
+  void SetUp() override { sheet_ = VxSheetCreate(); }
+  void TearDown() override { VxSheetDestroy(sheet_); }
+
+  // Loads the text as a worksheet file; the error, or "" on success.
+  std::string Load(const std::string& name, const std::string& text) {
+    path_ = WriteFixture(name, text);
+    char error[512] = "";
+    return VxSheetLoadFile(sheet_, path_.c_str(), error, sizeof error) == 0 ? "" : error;
+  }
+
+  CellValue Fetch(int column, int row) {
+    CellValue cell;
+    std::memset(&cell, 0xcc, sizeof cell);
+    EXPECT_EQ(SheetGetCell(sheet_, &cell, column, row, 1, 0), 0) << column << "," << row;
+    return cell;
+  }
+
+  std::string TextOf(const CellValue& cell) {
+    char text[VXSHEET_TEXT_CAPACITY + 8];
+    std::memset(text, 'x', sizeof text);
+    CellGetText(&cell, text);
+    return text;
+  }
+
+  SheetHandle sheet_ = 0;
+  std::string path_;
+};
+
+TEST_F(WorksheetFile, EveryStatementReadsBackThroughTheLibrary) {
+  std::string longText(300, 'w');
+  ASSERT_EQ(Load("all.sheet",
+                 "# every statement once\n"
+                 "\n"
+                 "title " +
+                     std::string(120, 't') +
+                     "\r\n"
+                     "column-title 3 Tab\\there \\\"q\\\" \\x41\\\\\n"
+                     "column-title 4 " +
+                     longText +
+                     "\n"
+                     "number 3 0 -2.5\n"
+                     "number 3 1 1e300\n"
+                     "text 4 0 1  lead\n"
+                     "text 4 1 32 " +
+                     longText +
+                     "\n"
+                     "code 5 0 255\n"
+                     "code 5 1 0\n"
+                     "resolve 6 0 number 7.25\n"
+                     "resolve 6 1 text 15 resolved\n"
+                     "resolve 6 2 code 17\n"
+                     "fail 7 7\n"),
+            "");
+
+  char title[100];
+  std::memset(title, 'x', sizeof title);
+  SheetGetTitle(sheet_, title, sizeof title);
+  EXPECT_EQ(std::string(title), std::string(99, 't'));
+  char columnTitle[VXSHEET_TEXT_CAPACITY];
+  SheetGetColumnTitle(sheet_, 3, columnTitle);
+  EXPECT_STREQ(columnTitle, "Tab\there \"q\" A\\");
+  SheetGetColumnTitle(sheet_, 4, columnTitle);
+  EXPECT_EQ(std::string(columnTitle), std::string(255, 'w'));
+  SheetGetColumnTitle(sheet_, 9, columnTitle);
+  EXPECT_STREQ(columnTitle, "");
+
+  double number = 0;
+  CellValue cell = Fetch(3, 0);
+  EXPECT_EQ(CellTypeCode(cell), CELL_TYPE_NUMBER);
+  CellGetNumber(&cell, &number);
+  EXPECT_EQ(number, -2.5);
+  cell = Fetch(3, 1);
+  CellGetNumber(&cell, &number);
+  EXPECT_EQ(number, 1e300);
+
+  cell = Fetch(4, 0);
+  EXPECT_EQ(CellTypeCode(cell), 1);
+  EXPECT_EQ(TextOf(cell), " lead");
+  cell = Fetch(4, 1);
+  EXPECT_EQ(CellTypeCode(cell), 32);
+  EXPECT_EQ(TextOf(cell), std::string(255, 'w'));
+
+  EXPECT_EQ(CellTypeCode(Fetch(5, 0)), CELL_TYPE_MISSING);
+  EXPECT_EQ(CellTypeCode(Fetch(5, 1)), 0);
+  EXPECT_EQ(TextOf(Fetch(5, 1)), "");
+  EXPECT_EQ(CellTypeCode(Fetch(8, 8)), CELL_TYPE_BLANK);
+
+  cell = Fetch(6, 0);
+  EXPECT_EQ(CellTypeCode(cell), CELL_TYPE_UNRESOLVED);
+  CellResolve(&cell);
+  ASSERT_EQ(CellTypeCode(cell), CELL_TYPE_NUMBER);
+  CellGetNumber(&cell, &number);
+  EXPECT_EQ(number, 7.25);
+  cell = Fetch(6, 1);
+  CellResolve(&cell);
+  EXPECT_EQ(CellTypeCode(cell), 15);
+  EXPECT_EQ(TextOf(cell), "resolved");
+  cell = Fetch(6, 2);
+  CellResolve(&cell);
+  EXPECT_EQ(CellTypeCode(cell), CELL_TYPE_UNRESOLVED);
+
+  CellValue failed;
+  EXPECT_NE(SheetGetCell(sheet_, &failed, 7, 7, 1, 0), 0);
+}
+
+TEST_F(WorksheetFile, AMalformedStatementIsAnErrorNamingItsLineAndLoadsNothing) {
+  const char* badStatements[] = {
+      "titles x",
+      "title",
+      "column-title 1",
+      "column-title x T",
+      "number 1 2",
+      "number 1 2 3 4",
+      "number 1 2 1,5",
+      "number 1 99999999999 1",
+      "text 1 2 16 hello",
+      "text 1 2 1",
+      "code 1 2 256",
+      "code 1 2",
+      "resolve 1 2 fail",
+      "resolve 1 2",
+      "fail 1",
+      "fail 1 2 3",
+      "title bad \\q",
+      "title bad \\x4",
+      "  number 1 2 3 junk",
+  };
+  for (const char* statement : badStatements) {
+    std::string error = Load("bad.sheet", std::string("# ok\ntitle fine\n") + statement + "\n");
+    EXPECT_EQ(error.rfind(path_ + ":3: ", 0), 0u) << statement << ": " << error;
+    EXPECT_EQ(VxSheetTitle(sheet_), nullptr) << statement;
+  }
+  char error[512] = "";
+  std::string missing = FixtureFolder() + "absent.sheet";
+  EXPECT_NE(VxSheetLoadFile(sheet_, missing.c_str(), error, sizeof error), 0);
+  EXPECT_EQ(std::string(error), missing + ": cannot read the file");
+}
+
+TEST(WorksheetLibrary, PlannedPutFailuresCountCallsFromTheLastReset) {
+  SheetHandle sheet = VxSheetCreate();
+  CellValue cell;
+  double one = 1;
+  CellSetNumber(&cell, &one);
+  VxSheetResetCalls();
+  VxSheetFailPut(2);
+  EXPECT_EQ(SheetPutCell(sheet, &cell, 0, 0, 1, 32), 0);
+  EXPECT_NE(SheetPutCell(sheet, &cell, 0, 1, 1, 32), 0);
+  EXPECT_EQ(SheetPutCell(sheet, &cell, 0, 2, 1, 32), 0);
+  EXPECT_EQ(VxSheetPeekCell(sheet, 0, 1, &cell), 0);
+  VxSheetResetCalls();
+  EXPECT_EQ(SheetPutCell(sheet, &cell, 0, 1, 1, 32), 0);
+  EXPECT_EQ(SheetPutCell(sheet, &cell, 0, 1, 1, 32), 0);
+  VxSheetDestroy(sheet);
+  // A handle that names no worksheet stores and fetches nothing.
+  EXPECT_NE(SheetPutCell(sheet, &cell, 0, 0, 1, 32), 0);
+  EXPECT_NE(SheetGetCell(0, &cell, 0, 0, 1, 0), 0);
+}
+
+TEST(ProgressLibrary, StandsForAnOpenProgressWithoutADisplay) {
+  VxProgressReset();
+  DWORD word = 0;
+  ProgressHandle progress = ProgressOpen(nullptr, "progress", 59, &word);
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(VxProgressOpenCount(), 1);
+  VxProgressStopAtUpdate(2);
+  EXPECT_EQ(ProgressUpdate(progress, 10, 100, "Row 0, Column 0", 0), 0);
+  EXPECT_NE(ProgressUpdate(progress, 20, 100, "Row 1, Column 0", 0), 0);
+  EXPECT_EQ(ProgressUpdate(progress, 30, 100, "Row 2, Column 0", 0), 0);
+  ProgressClose(progress);
+  EXPECT_EQ(VxProgressOpenCount(), 0);
+  // A closed handle stands for nothing: asked to go on, it says stop.
+  EXPECT_NE(ProgressUpdate(progress, 40, 100, "late", 0), 0);
+
+  VxProgressFailOpen();
+  EXPECT_EQ(ProgressOpen(nullptr, "progress", 59, &word), nullptr);
+  VxProgressReset();
+}
+
+}  // namespace
