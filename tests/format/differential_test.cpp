@@ -6,7 +6,7 @@
 #include "nasty_files.h"
 #include "number.h"
 #include "read_comparison.h"
-#include "read_fixture.h"
+#include "read_checks.h"
 #include "reference_reader.h"
 
 #include <gtest/gtest.h>

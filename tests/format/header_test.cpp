@@ -1,7 +1,7 @@
 // The header scan: the first-line test, the titles by line number, the line
 // pieces as the titles and counts show them, and the three-value test.
 #include "datafile.h"
-#include "read_fixture.h"
+#include "read_checks.h"
 
 #include <gtest/gtest.h>
 

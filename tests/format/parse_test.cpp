@@ -2,7 +2,7 @@
 #include "datafile.h"
 #include "fixed_point.h"
 #include "number.h"
-#include "read_fixture.h"
+#include "read_checks.h"
 
 #include <gtest/gtest.h>
 

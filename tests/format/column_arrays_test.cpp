@@ -2,30 +2,43 @@
 // scan's count, and all-or-nothing allocation.
 #include <gtest/gtest.h>
 
-#include "ColumnArrays.h"
+#include <cstdint>
+#include <optional>
+#include <ostream>
+
+#include "address_space_cap.h"
+#include "column_arrays.h"
 
 namespace {
 
+constexpr bool kThirtyTwoBit = sizeof(std::size_t) == 4;
+
+struct BytesCase {
+  std::int32_t count;
+  bool fitsThirtyTwoBits;  // in the filter; a 64-bit process fits every count from 0
+  std::uint64_t bytes;     // count x 8, where the count is not negative
+};
+
+void PrintTo(const BytesCase& c, std::ostream* out) {
+  *out << "count " << c.count << " (" << c.bytes << " bytes)";
+}
+
 TEST(ColumnArrayBytes, FitsOnlyWhatThisProcessCanAddress) {
-  struct Case {
-    std::int32_t count;
-    bool fits;
-    std::size_t bytes;
-  } cases[] = {
+  const BytesCase cases[] = {
       {0, true, 0},
       {1, true, 8},
       {0x1FFFFFFF, true, 0xFFFFFFF8u},  // the last count whose size fits 32 bits
-      {0x20000000, false, 0},
-      {INT32_MAX, false, 0},
+      {0x20000000, false, 0x100000000u},
+      {INT32_MAX, false, 0x3FFFFFFF8u},
       {-1, false, 0},
       {INT32_MIN, false, 0},
   };
-  static_assert(sizeof(std::size_t) == 4, "the filter is a 32-bit module");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.count);
+  for (const BytesCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    const bool fits = kThirtyTwoBit ? c.fitsThirtyTwoBits : c.count >= 0;
     std::size_t bytes = 12345;
-    EXPECT_EQ(ColumnArrayBytes(c.count, bytes), c.fits);
-    if (c.fits) {
+    EXPECT_EQ(ColumnArrayBytes(c.count, bytes), fits);
+    if (fits) {
       EXPECT_EQ(bytes, c.bytes);
     }
   }
@@ -52,8 +65,16 @@ TEST(ColumnArrays, NoDataLinesIsNoFailure) {
 }
 
 // 2 GB for each of three arrays cannot be had in a 32-bit process; what was
-// had before the failure must be given back, not left allocated.
+// had before the failure must be given back, not left allocated. A 64-bit
+// process is held to 3 GB more than it has, so that the first array is had
+// and the second is not.
 TEST(ColumnArrays, FailureLeavesNothingAllocated) {
+  std::optional<AddressSpaceCap> cap;
+  if (!kThirtyTwoBit) {
+    cap.emplace(std::uint64_t{3} << 30);
+    if (!cap->active())
+      GTEST_SKIP() << "the address space of this process cannot be capped";
+  }
   ColumnArrays columns;
   EXPECT_FALSE(columns.Allocate(0x10000000, true));
   EXPECT_EQ(columns.x(), nullptr);
