@@ -12,11 +12,15 @@
 #include "escape.h"
 #include "import_read.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -130,6 +134,36 @@ int Usage() {
   return kUsage;
 }
 
+struct CommandLine {
+  bool dump = false;
+  std::string path;
+};
+
+// "vxtxt dump FILE" or "vxtxt info FILE"; false for any other line.
+bool ParseCommandLine(int argc, char** argv, CommandLine& line) {
+  CLI::App app("", "vxtxt");
+  app.set_help_flag();
+  app.require_subcommand(1);
+  CLI::App* dump = app.add_subcommand("dump");
+  CLI::App* info = app.add_subcommand("info");
+  for (CLI::App* command : {dump, info})
+    command->add_option("FILE", line.path)->required();
+  // The commands have no options: every word after the command is a
+  // positional one, so that FILE may begin with a dash. CLI11 wants the
+  // words from last to first.
+  std::vector<std::string> words(argv + 1, argv + argc);
+  if (!words.empty())
+    words.insert(words.begin() + 1, "--");
+  std::reverse(words.begin(), words.end());
+  try {
+    app.parse(words);
+  } catch (const CLI::ParseError&) {
+    return false;
+  }
+  line.dump = dump->parsed();
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,20 +171,17 @@ int main(int argc, char** argv) {
   // The output is the same bytes on every platform: no CR before each LF.
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  if (argc != 3)
-    return Usage();
-  const bool dump = std::strcmp(argv[1], "dump") == 0;
-  const bool info = std::strcmp(argv[1], "info") == 0;
-  if (!dump && !info)
+  CommandLine line;
+  if (!ParseCommandLine(argc, argv, line))
     return Usage();
 
   HeaderInfo header;
   ColumnArrays columns;
-  const int status = ReadAsImport(argv[2], header, columns);
+  const int status = ReadAsImport(line.path.c_str(), header, columns);
   if (status != kOk)
     return status;
   PrintHeader(header);
-  if (dump)
+  if (line.dump)
     PrintRows(header, columns);
   else
     PrintSums(header, columns);
