@@ -267,10 +267,7 @@ TEST(ReadDataFile, ARefusedFileLeavesNoArrays) {
     std::rewind(scratch.get());
     ReadDataFile(scratch.get(), "", info, columns);
   }
-  EXPECT_EQ(columns.rows(), 0u);
-  EXPECT_EQ(columns.x(), nullptr);
-  EXPECT_EQ(columns.y(), nullptr);
-  EXPECT_EQ(columns.z(), nullptr);
+  EXPECT_EQ(Arrays(columns), "none, 0 rows");
 }
 
 // Arrays that cannot be had are told from a file out of the format: the
@@ -297,7 +294,7 @@ TEST(ReadDataFile, NoMemoryForTheArrays) {
   EXPECT_EQ(read.outcome, ReadOutcome::kNoMemory);
   EXPECT_EQ(read.rowsStored, 0u);
   EXPECT_EQ(info.dataLineCount, kRows);
-  EXPECT_EQ(columns.x(), nullptr);
+  EXPECT_EQ(Arrays(columns), "none, 0 rows");
 }
 
 }  // namespace

@@ -47,15 +47,13 @@ void FillTitles(HeaderInfo& info) {
   StartTitles(info, kUnwritten);
 }
 
-ScratchFile::ScratchFile() : path_(NewScratchPath("vxformat", ".dat")) {
-  file_ = std::fopen(path_.string().c_str(), "w+b");
-}
+ScratchFile::ScratchFile()
+    : name_{NewScratchPath("vxformat", ".dat")},
+      file_(std::fopen(name_.path.string().c_str(), "w+b")) {}
 
-ScratchFile::~ScratchFile() {
-  if (file_ != nullptr)
-    std::fclose(file_);
+ScratchFile::Name::~Name() {
   std::error_code error;
-  std::filesystem::remove(path_, error);
+  std::filesystem::remove(path, error);
 }
 
 namespace {
@@ -82,52 +80,54 @@ std::vector<double> Rows(const double* column, std::size_t rows) {
   return column != nullptr ? std::vector<double>(column, column + rows) : std::vector<double>();
 }
 
+// The bytes in a scratch file, read by `pass` into a read whose titles
+// start as kUnwritten.
+template <typename Pass>
+ImportRead ReadStored(std::string_view bytes, Pass pass) {
+  ImportRead read;
+  FillTitles(read.info);
+  ScratchFile scratch;
+  if (std::FILE* file = Store(scratch, bytes, read.problem))
+    pass(file, read);
+  return read;
+}
+
 }  // namespace
 
 ImportRead ReadBytesAsImport(std::string_view bytes,
                              const vxformat_internal::ReaderTuning& tuning) {
-  ImportRead read;
-  FillTitles(read.info);
-  ScratchFile scratch;
-  std::FILE* file = Store(scratch, bytes, read.problem);
-  if (file == nullptr)
-    return read;
-  ColumnArrays columns;
-  const ReadResult result =
-      vxformat_internal::ReadDataFileTuned(file, kUnwritten, read.info, columns, tuning);
-  read.outcome = result.outcome;
-  read.scanResult = result.outcome == ReadOutcome::kNotInFormat ? 0 : 1;
-  read.stored = result.rowsStored;
-  read.x = Rows(columns.x(), columns.rows());
-  read.y = Rows(columns.y(), columns.rows());
-  read.z = Rows(columns.z(), columns.rows());
-  return read;
+  return ReadStored(bytes, [&](std::FILE* file, ImportRead& read) {
+    ColumnArrays columns;
+    const ReadResult result =
+        vxformat_internal::ReadDataFileTuned(file, kUnwritten, read.info, columns, tuning);
+    read.outcome = result.outcome;
+    read.scanResult = result.outcome == ReadOutcome::kNotInFormat ? 0 : 1;
+    read.stored = result.rowsStored;
+    read.x = Rows(columns.x(), columns.rows());
+    read.y = Rows(columns.y(), columns.rows());
+    read.z = Rows(columns.z(), columns.rows());
+  });
 }
 
 ImportRead ReadBytesWithCapacity(std::string_view bytes, std::size_t rowCapacity,
                                  const vxformat_internal::ReaderTuning& tuning) {
-  ImportRead read;
-  FillTitles(read.info);
-  ScratchFile scratch;
-  std::FILE* file = Store(scratch, bytes, read.problem);
-  if (file == nullptr)
-    return read;
-  read.scanResult = vxformat_internal::ScanHeaderTuned(file, read.info, tuning);
-  if (read.scanResult != 1)
-    return read;
-  read.outcome = ReadOutcome::kRead;
-  const std::size_t rows = static_cast<std::size_t>(read.info.dataLineCount);
-  if (rowCapacity > rows) {
-    read.problem = "room for " + std::to_string(rowCapacity) + " rows, more than the " +
-                   std::to_string(rows) + " the scan counted";
-    return read;
-  }
-  read.x.assign(rows, 0.0);
-  read.y.assign(rows, 0.0);
-  if (read.info.hasZ)
-    read.z.assign(rows, 0.0);
-  read.stored = vxformat_internal::ReadDataLinesTuned(file, read.x.data(), read.y.data(),
-                                                      read.info.hasZ ? read.z.data() : nullptr,
-                                                      read.info.hasZ, rowCapacity, tuning);
-  return read;
+  return ReadStored(bytes, [&](std::FILE* file, ImportRead& read) {
+    read.scanResult = vxformat_internal::ScanHeaderTuned(file, read.info, tuning);
+    if (read.scanResult != 1)
+      return;
+    read.outcome = ReadOutcome::kRead;
+    const std::size_t rows = static_cast<std::size_t>(read.info.dataLineCount);
+    if (rowCapacity > rows) {
+      read.problem = "room for " + std::to_string(rowCapacity) + " rows, more than the " +
+                     std::to_string(rows) + " the scan counted";
+      return;
+    }
+    read.x.assign(rows, 0.0);
+    read.y.assign(rows, 0.0);
+    if (read.info.hasZ)
+      read.z.assign(rows, 0.0);
+    read.stored = vxformat_internal::ReadDataLinesTuned(file, read.x.data(), read.y.data(),
+                                                        read.info.hasZ ? read.z.data() : nullptr,
+                                                        read.info.hasZ, rowCapacity, tuning);
+  });
 }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,15 +39,20 @@ struct ImportRead {
 class ScratchFile {
  public:
   ScratchFile();
-  ~ScratchFile();
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-  std::FILE* get() const { return file_; }
-  const std::filesystem::path& path() const { return path_; }
+  std::FILE* get() const { return file_.get(); }
+  const std::filesystem::path& path() const { return name_.path; }
 
  private:
-  std::filesystem::path path_;
-  std::FILE* file_ = nullptr;
+  struct Name {
+    std::filesystem::path path;
+    ~Name();  // removes the file
+  };
+  struct Closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  // The name goes last, so the stream is closed before its file is removed.
+  Name name_;
+  std::unique_ptr<std::FILE, Closer> file_;
 };
 
 // A path in the temporary folder that no file has yet, its name made of
