@@ -315,7 +315,8 @@ void Parse(const std::vector<std::string>& args, Options& options) {
     return;
   }
   CLI::App app("", "vxhost");
-  app.set_help_flag();  // the usage text is ours, and --help is a command
+  app.set_help_flag();                     // the usage text is ours, and --help is a command
+  app.allow_windows_style_options(false);  // no "/option" on Windows either
   app.require_subcommand(1);
   ImportChoices choices;
   bool haveBlock = false;

@@ -71,12 +71,12 @@ TEST(HostUsage, NamesWhatIsWrongWithALine) {
   }
 }
 
-// Words that are no option are positional, whatever they hold: "++" and a
-// lone "-" are FILEs that do not open, a value is the next word even when
-// it looks like an option, and the help words print the usage whatever
-// follows them.
+// Words that are no option are positional, whatever they hold: "++", a
+// lone "-" and "/silent" are FILEs that do not open, a value is the next
+// word even when it looks like an option, and the help words print the
+// usage whatever follows them.
 TEST(HostUsage, TakesEveryOtherWordAsItStands) {
-  for (const std::string file : {"++", "-"}) {
+  for (const std::string file : {"++", "-", "/silent"}) {
     const HostRun run = RunHost({"import", file, "--silent"});
     EXPECT_EQ(run.exitCode, 0u) << file << ": " << run.err;
     EXPECT_EQ(run.out, "title (none)\nno cells\nresult 0x88000002\n") << file;

@@ -4,9 +4,9 @@
 //   vxtxt dump FILE   titles, counts and every stored row
 //   vxtxt info FILE   titles, counts and the sum of each column
 //
-// Exit status: 0 the file is in the format, 1 usage error (or the columns
-// cannot be allocated, which ends an import too), 2 the file cannot be
-// opened, 3 it is not in the format.
+// Exit status: 0 the file is in the format, 1 usage error (or no memory for
+// the columns), 2 the file cannot be opened, 3 it is not in the format (or
+// has more data lines than an import can count).
 #include "column_arrays.h"
 #include "datafile.h"
 #include "escape.h"
@@ -108,7 +108,6 @@ int ReadStatus(const char* path, ReadOutcome outcome, const HeaderInfo& info) {
                    static_cast<long>(INT32_MAX));
       return kNotInFormat;
     case ReadOutcome::kNoMemory:
-      // An import ends here too.
       std::fprintf(stderr, "vxtxt: %s: no memory for %ld rows\n", path,
                    static_cast<long>(info.dataLineCount));
       return kUsage;
@@ -143,6 +142,7 @@ struct CommandLine {
 bool ParseCommandLine(int argc, char** argv, CommandLine& line) {
   CLI::App app("", "vxtxt");
   app.set_help_flag();
+  app.allow_windows_style_options(false);  // the same words on every platform
   app.require_subcommand(1);
   CLI::App* dump = app.add_subcommand("dump");
   CLI::App* info = app.add_subcommand("info");
