@@ -29,6 +29,13 @@ bool PassesFirstLineTest(std::string_view line) {
   return line.size() >= 2 && line.front() == '"' && line[line.size() - 2] == '"';
 }
 
+// Writes the text into the field, cut to its length.
+void CopyTitle(std::string_view text, char* field, std::size_t maxChars) {
+  const std::size_t length = text.size() < maxChars ? text.size() : maxChars;
+  std::memcpy(field, text.data(), length);
+  field[length] = '\0';
+}
+
 // Writes the first run of characters other than `stop` into the field, cut
 // to its length; a line of nothing but stop characters leaves it as it was.
 void TakeTitle(std::string_view line, char stop, char* field, std::size_t maxChars) {
@@ -40,11 +47,7 @@ void TakeTitle(std::string_view line, char stop, char* field, std::size_t maxCha
   std::size_t end = line.find(stop, begin);
   if (end == std::string_view::npos)
     end = line.size();
-  std::size_t length = end - begin;
-  if (length > maxChars)
-    length = maxChars;
-  std::memcpy(field, line.data() + begin, length);
-  field[length] = '\0';
+  CopyTitle(line.substr(begin, end - begin), field, maxChars);
 }
 
 void SetTitle(HeaderInfo& info, int lineNumber, std::string_view line) {
@@ -136,6 +139,14 @@ template <int N>
 }
 
 }  // namespace
+
+void StartTitles(HeaderInfo& info, const char* text) {
+  const std::string_view start(text);
+  CopyTitle(start, info.mainTitle, MAIN_TITLE_MAX);
+  CopyTitle(start, info.xTitle, COLUMN_TITLE_MAX);
+  CopyTitle(start, info.yTitle, COLUMN_TITLE_MAX);
+  CopyTitle(start, info.zTitle, COLUMN_TITLE_MAX);
+}
 
 bool IsThreeValueLine(std::string_view line) {
   line = UpToZero(line);

@@ -35,6 +35,10 @@ struct HeaderInfo {
   bool dataLineCountOverflow;
 };
 
+// Gives every title field of `info` the same starting content, cut to the
+// field: a field that still holds it after the scan was written by no line.
+void StartTitles(HeaderInfo& info, const char* text);
+
 namespace vxformat_internal {
 
 constexpr std::array<bool, 256> MakeNumericTable() {

@@ -1,10 +1,12 @@
-// The two passes with their limits made adjustable, so that tests can cross
-// many block boundaries in small files and reach the count limit without a
-// file of several gigabytes. The public entry points use the defaults.
+// The two passes, and the read that makes both, with their limits made
+// adjustable, so that tests can cross many block boundaries in small files
+// and reach the count limit without a file of several gigabytes. The public
+// entry points use the defaults.
 #ifndef VX_FORMAT_DATAFILE_TUNING_H
 #define VX_FORMAT_DATAFILE_TUNING_H
 
 #include "datafile.h"
+#include "import_read.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +25,9 @@ int ScanHeaderTuned(std::FILE* file, HeaderInfo& info, const ReaderTuning& tunin
 
 std::size_t ReadDataLinesTuned(std::FILE* file, double* xColumn, double* yColumn, double* zColumn,
                                bool hasZ, std::size_t rowCapacity, const ReaderTuning& tuning);
+
+ReadResult ReadDataFileTuned(std::FILE* file, const char* unwrittenTitle, HeaderInfo& info,
+                             ColumnArrays& columns, const ReaderTuning& tuning);
 
 }  // namespace vxformat_internal
 

@@ -23,16 +23,28 @@ namespace {
   std::abort();
 }
 
+// A read that the fixture could not make judges nothing: it ends the run
+// as a disagreement does, with the reason.
+ImportRead ReadOrAbort(std::string_view input, const vxformat_internal::ReaderTuning& tuning) {
+  ImportRead read = ReadBytesAsImport(input, tuning);
+  if (!read.problem.empty()) {
+    std::fprintf(stderr, "fuzz check: the fixture could not read the input: %s\n",
+                 read.problem.c_str());
+    std::abort();
+  }
+  return read;
+}
+
 void CheckFileReads(std::string_view input) {
   const ImportRead plain = ReadWithReference(input);
-  std::string differences = ReadDifferences(ReadAsImport(input), plain);
+  std::string differences = ReadDifferences(ReadOrAbort(input, {}), plain);
   if (!differences.empty())
     Disagree("as an import:" + differences, input);
   // Small blocks put block boundaries inside CR LF pairs, numbers and
   // pieces; the input's size picks where.
   vxformat_internal::ReaderTuning tuning;
   tuning.blockBytes = 202 + input.size() % 97;
-  differences = ReadDifferences(ReadAsImport(input, tuning), plain);
+  differences = ReadDifferences(ReadOrAbort(input, tuning), plain);
   if (!differences.empty())
     Disagree("with blocks of " + std::to_string(tuning.blockBytes) + ":" + differences, input);
 }

@@ -3,23 +3,14 @@
 // fuzzing once found. A missing or empty folder is a failure: a replay of
 // nothing would pass silently.
 #include "import_check.h"
+#include "read_fixture.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
 namespace {
-
-bool ReadWhole(const std::filesystem::path& path, std::string& bytes) {
-  std::ifstream stream(path, std::ios::binary);
-  if (!stream)
-    return false;
-  bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-  return !stream.bad();
-}
 
 // The number of files replayed, or -1 when the folder cannot be read.
 long ReplayFolder(const std::filesystem::path& folder) {
@@ -35,7 +26,7 @@ long ReplayFolder(const std::filesystem::path& folder) {
     if (!entry.is_regular_file(error))
       continue;
     std::string bytes;
-    if (!ReadWhole(entry.path(), bytes)) {
+    if (!ReadBytes(entry.path(), bytes)) {
       std::fprintf(stderr, "fuzz_corpus_replay: cannot read %s\n", entry.path().string().c_str());
       return -1;
     }

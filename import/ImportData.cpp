@@ -4,11 +4,12 @@
 #include <optional>
 
 #include "BlockCheck.h"
-#include "ColumnArrays.h"
 #include "ProgressPercent.h"
 #include "RangeDialog.h"
 #include "StopMessage.h"
+#include "column_arrays.h"
 #include "datafile.h"
+#include "import_read.h"
 #include "vxafx.h"
 #include "vxprgrs.h"
 #include "vxsheet.h"
@@ -96,12 +97,16 @@ LONG ImportRun::Run() {
   QueryHost();
   if (!OpenFile())
     return NotOpened();
-  info_.mainTitle[0] = info_.xTitle[0] = info_.yTitle[0] = info_.zTitle[0] = '\0';
-  if (!ScanHeader(file_, info_))
-    return NotInFormat();
-  if (!columns_.AllocateFor(info_))
-    return NoData(kNoMemory);
-  ReadDataLines(file_, columns_.x(), columns_.y(), columns_.z(), info_.hasZ, columns_.rows());
+  // A title that no line of the file writes goes to the worksheet empty.
+  switch (ReadDataFile(file_, "", info_, columns_).outcome) {
+    case ReadOutcome::kRead:
+      break;
+    case ReadOutcome::kNotInFormat:
+      return NotInFormat();
+    case ReadOutcome::kTooManyDataLines:
+    case ReadOutcome::kNoMemory:
+      return NoData(kNoMemory);
+  }
   if (info_.dataLineCount == 0)
     return NoData(kNoData);
 

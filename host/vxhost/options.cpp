@@ -1,7 +1,11 @@
 #include "options.h"
 
+#include <CLI/CLI.hpp>
+
 #include <charconv>
 #include <climits>
+#include <cstdint>
+#include <functional>
 
 const char kUsage[] =
     R"USAGE(usage: vxhost import FILE [--silent | --range FR,LR,FC,LC | --cancel] [--at COLUMN,ROW]
@@ -109,22 +113,11 @@ missing or misnamed; 3 a check after the call failed.
 
 namespace {
 
-struct Parser {
-  const std::vector<std::string>& args;
-  std::size_t next = 1;
-  std::string error;
-
-  bool Fail(const std::string& reason) {
-    error = reason;
-    return false;
-  }
-
-  bool Value(const std::string& option, std::string& value) {
-    if (next >= args.size())
-      return Fail(option + " needs a value");
-    value = args[next++];
-    return true;
-  }
+// A command line refused in our own words. The option callbacks throw it,
+// and CLI11 lets it through parse() as it is.
+class UsageError : public CLI::ParseError {
+ public:
+  explicit UsageError(const std::string& message) : CLI::ParseError(message, kExitUsage) {}
 };
 
 bool ParseInteger(const std::string& text, long long low, long long high, long long& value) {
@@ -134,164 +127,222 @@ bool ParseInteger(const std::string& text, long long low, long long high, long l
          value <= high;
 }
 
-// Exactly `count` integers separated by commas (any count when 0).
-bool ParseList(const std::string& text, std::size_t count, long long low, long long high,
-               std::vector<long long>& values) {
+// Exactly `count` integers separated by commas (any count when 0), or the
+// usage error that names what `option` needs.
+std::vector<long long> IntegerList(const std::string& option, const std::string& text,
+                                   std::size_t count, long long low, long long high,
+                                   const std::string& needs) {
+  std::vector<long long> values;
   std::size_t start = 0;
   for (;;) {
     std::size_t comma = text.find(',', start);
     long long value;
     if (!ParseInteger(text.substr(start, comma - start), low, high, value))
-      return false;
+      throw UsageError(option + " needs " + needs + ", not " + text);
     values.push_back(value);
     if (comma == std::string::npos)
       break;
     start = comma + 1;
   }
-  return count == 0 || values.size() == count;
+  if (count != 0 && values.size() != count)
+    throw UsageError(option + " needs " + needs + ", not " + text);
+  return values;
 }
 
-bool ParseImport(Parser& parser, ImportOptions& options) {
-  std::vector<std::string> positional;
-  int dialogChoices = 0;
-  bool keys = false;
-  while (parser.next < parser.args.size()) {
-    std::string arg = parser.args[parser.next++];
-    std::string value;
-    std::vector<long long> numbers;
-    if (arg == "--silent") {
-      options.silent = true;
-      ++dialogChoices;
-    } else if (arg == "--cancel") {
-      options.dialog.kind = DialogAnswer::Kind::kCancel;
-      ++dialogChoices;
-    } else if (arg == "--range") {
-      if (!parser.Value(arg, value))
-        return false;
-      if (!ParseList(value, 4, 0, UINT_MAX, numbers))
-        return parser.Fail("--range needs FIRSTROW,LASTROW,FIRSTCOL,LASTCOL, not " + value);
-      options.dialog = {DialogAnswer::Kind::kRange,        static_cast<unsigned>(numbers[0]),
-                        static_cast<unsigned>(numbers[1]), static_cast<unsigned>(numbers[2]),
-                        static_cast<unsigned>(numbers[3]), {}};
-      ++dialogChoices;
-    } else if (arg == "--dialog-keys") {
-      if (!parser.Value(arg, value))
-        return false;
-      std::string bad;
-      options.dialog = {DialogAnswer::Kind::kKeys, 0, 0, 0, 0, {}};
-      if (!ParseDialogKeys(value, options.dialog.steps, bad))
-        return parser.Fail("--dialog-keys: no such step " + bad);
-      ++dialogChoices;
-      keys = true;
-    } else if (arg == "--at") {
-      if (!parser.Value(arg, value))
-        return false;
-      if (!ParseList(value, 2, INT_MIN, INT_MAX, numbers))
-        return parser.Fail("--at needs COLUMN,ROW, not " + value);
-      options.column = static_cast<int>(numbers[0]);
-      options.row = static_cast<int>(numbers[1]);
-    } else if (arg == "--fail-put") {
-      if (!parser.Value(arg, value))
-        return false;
-      if (!ParseList(value, 0, 1, INT_MAX, numbers))
-        return parser.Fail("--fail-put needs call numbers from 1, not " + value);
-      options.failingPuts.insert(options.failingPuts.end(), numbers.begin(), numbers.end());
-    } else if (arg == "--stop-at-update" || arg == "--repeat") {
-      if (!parser.Value(arg, value))
-        return false;
-      if (!ParseList(value, 1, 1, INT_MAX, numbers))
-        return parser.Fail(arg + " needs a number from 1, not " + value);
-      (arg == "--repeat" ? options.repeat : options.stopAtUpdate) = static_cast<int>(numbers[0]);
-    } else if (arg == "--no-progress") {
-      options.noProgress = true;
-    } else if (arg == "--trace") {
-      options.trace = true;
-    } else if (arg == "--exhaust-memory") {
-      options.exhaustMemory = true;
-    } else if (arg == "--report-windows") {
-      options.reportWindows = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return parser.Fail("unknown option " + arg);
-    } else {
-      positional.push_back(arg);
-    }
-  }
-  if (dialogChoices > 1 && keys)
-    return parser.Fail("--dialog-keys, --silent, --range and --cancel exclude each other");
-  if (dialogChoices > 1)
-    return parser.Fail("--silent, --range and --cancel exclude each other");
-  if (positional.size() != 1)
-    return parser.Fail("import needs exactly one FILE");
-  options.file = positional[0];
-  return true;
+// An option that takes one value, every word that follows it, and hands
+// each occurrence to `take` as it is parsed, so that a bad value is
+// refused in its place on the line.
+CLI::Option* AddValue(CLI::App& command, const std::string& name,
+                      std::function<void(const std::string&)> take) {
+  return command.add_option_function<std::string>(name, std::move(take))->trigger_on_parse();
 }
 
-bool ParseExport(Parser& parser, ExportOptions& options) {
+// What the import's options leave to be checked once all are read.
+struct ImportChoices {
+  std::int64_t silent = 0, cancel = 0;
+  int ranges = 0, keys = 0;
+  int dialogChoices() const { return static_cast<int>(silent + cancel) + ranges + keys; }
+};
+
+void DefineImport(CLI::App& command, ImportOptions& options, ImportChoices& choices) {
+  command.add_flag("--silent", choices.silent);
+  command.add_flag("--cancel", choices.cancel);
+  AddValue(command, "--range", [&](const std::string& value) {
+    auto numbers =
+        IntegerList("--range", value, 4, 0, UINT_MAX, "FIRSTROW,LASTROW,FIRSTCOL,LASTCOL");
+    options.dialog = {DialogAnswer::Kind::kRange,        static_cast<unsigned>(numbers[0]),
+                      static_cast<unsigned>(numbers[1]), static_cast<unsigned>(numbers[2]),
+                      static_cast<unsigned>(numbers[3]), {}};
+    ++choices.ranges;
+  });
+  AddValue(command, "--dialog-keys", [&](const std::string& value) {
+    std::string bad;
+    options.dialog = {DialogAnswer::Kind::kKeys, 0, 0, 0, 0, {}};
+    if (!ParseDialogKeys(value, options.dialog.steps, bad))
+      throw UsageError("--dialog-keys: no such step " + bad);
+    ++choices.keys;
+  });
+  AddValue(command, "--at", [&](const std::string& value) {
+    auto numbers = IntegerList("--at", value, 2, INT_MIN, INT_MAX, "COLUMN,ROW");
+    options.column = static_cast<int>(numbers[0]);
+    options.row = static_cast<int>(numbers[1]);
+  });
+  AddValue(command, "--fail-put", [&](const std::string& value) {
+    auto numbers = IntegerList("--fail-put", value, 0, 1, INT_MAX, "call numbers from 1");
+    options.failingPuts.insert(options.failingPuts.end(), numbers.begin(), numbers.end());
+  });
+  AddValue(command, "--stop-at-update", [&](const std::string& value) {
+    options.stopAtUpdate = static_cast<int>(
+        IntegerList("--stop-at-update", value, 1, 1, INT_MAX, "a number from 1")[0]);
+  });
+  AddValue(command, "--repeat", [&](const std::string& value) {
+    options.repeat =
+        static_cast<int>(IntegerList("--repeat", value, 1, 1, INT_MAX, "a number from 1")[0]);
+  });
+  command.add_flag("--no-progress", options.noProgress);
+  command.add_flag("--trace", options.trace);
+  command.add_flag("--exhaust-memory", options.exhaustMemory);
+  command.add_flag("--report-windows", options.reportWindows);
+}
+
+void DefineExport(CLI::App& command, ExportOptions& options, bool& haveBlock) {
+  AddValue(command, "--block", [&](const std::string& value) {
+    auto numbers = IntegerList("--block", value, 4, INT_MIN, INT_MAX, "C1,R1,C2,R2");
+    options.column1 = static_cast<int>(numbers[0]);
+    options.row1 = static_cast<int>(numbers[1]);
+    options.column2 = static_cast<int>(numbers[2]);
+    options.row2 = static_cast<int>(numbers[3]);
+    haveBlock = true;
+  });
+  AddValue(command, "--host-values", [&](const std::string& value) {
+    auto numbers = IntegerList("--host-values", value, 2, 0, UINT_MAX, "V1,V2");
+    options.hostValue1 = static_cast<unsigned long>(numbers[0]);
+    options.hostValue2 = static_cast<unsigned long>(numbers[1]);
+  });
+  command.add_flag("--trace", options.trace);
+  command.add_flag("--null-sheet", options.nullSheet);
+  command.add_flag("--bad-window", options.badWindow);
+}
+
+// The words after the command, told apart as vxhost always has: a word
+// that begins with a dash (but for "-" alone) is an option by its whole
+// name, the word after an option that takes a value is that value whatever
+// it holds, and every other word, "++" too, is positional. CLI11 reads the
+// options and their values; it sees no other word, so that its own
+// spellings ("--name=value", "--", "++", "-5" as a positional) do not
+// change what a line means.
+struct Words {
+  std::vector<std::string> options;  // in their order on the line
   std::vector<std::string> positional;
-  bool haveBlock = false;
-  while (parser.next < parser.args.size()) {
-    std::string arg = parser.args[parser.next++];
-    std::string value;
-    std::vector<long long> numbers;
-    if (arg == "--block") {
-      if (!parser.Value(arg, value))
-        return false;
-      if (!ParseList(value, 4, INT_MIN, INT_MAX, numbers))
-        return parser.Fail("--block needs C1,R1,C2,R2, not " + value);
-      options.column1 = static_cast<int>(numbers[0]);
-      options.row1 = static_cast<int>(numbers[1]);
-      options.column2 = static_cast<int>(numbers[2]);
-      options.row2 = static_cast<int>(numbers[3]);
-      haveBlock = true;
-    } else if (arg == "--host-values") {
-      if (!parser.Value(arg, value))
-        return false;
-      if (!ParseList(value, 2, 0, UINT_MAX, numbers))
-        return parser.Fail("--host-values needs V1,V2, not " + value);
-      options.hostValue1 = static_cast<unsigned long>(numbers[0]);
-      options.hostValue2 = static_cast<unsigned long>(numbers[1]);
-    } else if (arg == "--trace") {
-      options.trace = true;
-    } else if (arg == "--null-sheet") {
-      options.nullSheet = true;
-    } else if (arg == "--bad-window") {
-      options.badWindow = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return parser.Fail("unknown option " + arg);
-    } else {
-      positional.push_back(arg);
+  std::string unknown;  // the first word that is no option of the command
+};
+
+Words SplitWords(const CLI::App& command, const std::vector<std::string>& args) {
+  Words words;
+  for (std::size_t i = 2; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (word.size() < 2 || word[0] != '-') {
+      words.positional.push_back(word);
+      continue;
     }
+    const CLI::Option* option = command.get_option_no_throw(word);
+    if (option == nullptr) {
+      // What follows is not read: the line is refused at this word.
+      words.unknown = word;
+      break;
+    }
+    words.options.push_back(word);
+    if (option->get_items_expected_min() > 0 && i + 1 < args.size())
+      words.options.push_back(args[++i]);
   }
-  if (positional.size() != 2)
-    return parser.Fail("export needs SHEET and OUT");
+  return words;
+}
+
+bool IsHelp(const std::string& word) {
+  return word == "--help" || word == "-h" || word == "help";
+}
+
+// The options of one command through CLI11, in the order of the line; a
+// refusal throws.
+void ReadOptions(CLI::App& app, const std::string& command, const Words& words) {
+  // CLI11 takes the words from last to first.
+  std::vector<std::string> reversed(words.options.rbegin(), words.options.rend());
+  reversed.push_back(command);
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ArgumentMismatch&) {
+    // Only the last word can lack the value it needs.
+    throw UsageError(words.options.back() + " needs a value");
+  }
+  if (!words.unknown.empty())
+    throw UsageError("unknown option " + words.unknown);
+}
+
+void CheckImport(const Words& words, const ImportChoices& choices, ImportOptions& options) {
+  if (choices.dialogChoices() > 1 && choices.keys > 0)
+    throw UsageError("--dialog-keys, --silent, --range and --cancel exclude each other");
+  if (choices.dialogChoices() > 1)
+    throw UsageError("--silent, --range and --cancel exclude each other");
+  if (words.positional.size() != 1)
+    throw UsageError("import needs exactly one FILE");
+  options.silent = choices.silent > 0;
+  if (choices.cancel > 0)
+    options.dialog.kind = DialogAnswer::Kind::kCancel;
+  options.file = words.positional[0];
+}
+
+void CheckExport(const Words& words, bool haveBlock, ExportOptions& options) {
+  if (words.positional.size() != 2)
+    throw UsageError("export needs SHEET and OUT");
   if (!haveBlock)
-    return parser.Fail("export needs --block C1,R1,C2,R2");
-  options.sheetFile = positional[0];
-  options.out = positional[1];
-  return true;
+    throw UsageError("export needs --block C1,R1,C2,R2");
+  options.sheetFile = words.positional[0];
+  options.out = words.positional[1];
+}
+
+void Parse(const std::vector<std::string>& args, Options& options) {
+  const std::string command = args.size() > 1 ? args[1] : "";
+  if (command.empty())
+    throw UsageError("no command given");
+  if (IsHelp(command)) {
+    options.command = Options::Command::kHelp;
+    return;
+  }
+  if (command == "exports") {
+    if (args.size() > 2)
+      throw UsageError("exports takes no arguments");
+    options.command = Options::Command::kExports;
+    return;
+  }
+  CLI::App app("", "vxhost");
+  app.set_help_flag();                     // the usage text is ours, and --help is a command
+  app.allow_windows_style_options(false);  // no "/option" on Windows either
+  app.require_subcommand(1);
+  ImportChoices choices;
+  bool haveBlock = false;
+  DefineImport(*app.add_subcommand("import"), options.import, choices);
+  DefineExport(*app.add_subcommand("export"), options.exportOptions, haveBlock);
+  if (command != "import" && command != "export")
+    throw UsageError("unknown command " + command);
+  const Words words = SplitWords(*app.get_subcommand(command), args);
+  ReadOptions(app, command, words);
+  if (command == "import") {
+    options.command = Options::Command::kImport;
+    CheckImport(words, choices, options.import);
+  } else {
+    options.command = Options::Command::kExport;
+    CheckExport(words, haveBlock, options.exportOptions);
+  }
 }
 
 }  // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
-  Parser parser{args, 2, {}};
-  bool ok = true;
-  std::string command = args.size() > 1 ? args[1] : "";
-  if (command == "--help" || command == "-h" || command == "help") {
-    options.command = Options::Command::kHelp;
-  } else if (command == "import") {
-    options.command = Options::Command::kImport;
-    ok = ParseImport(parser, options.import);
-  } else if (command == "export") {
-    options.command = Options::Command::kExport;
-    ok = ParseExport(parser, options.exportOptions);
-  } else if (command == "exports") {
-    options.command = Options::Command::kExports;
-    if (args.size() > 2)
-      ok = parser.Fail("exports takes no arguments");
-  } else {
-    ok = parser.Fail(command.empty() ? "no command given" : "unknown command " + command);
+  try {
+    Parse(args, options);
+  } catch (const CLI::ParseError& refusal) {
+    error = refusal.what();
+    return false;
   }
-  error = parser.error;
-  return ok;
+  return true;
 }

@@ -6,7 +6,7 @@
 #include "nasty_files.h"
 #include "number.h"
 #include "read_comparison.h"
-#include "read_fixture.h"
+#include "read_checks.h"
 #include "reference_reader.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ TEST(Differential, LinesParseAlike) {
       ParseThreeValues(line, fast[0], fast[1], fast[2]);
     reference::ParseValues(line, i % 2 == 0 ? 2 : 3, plain);
     for (int v = 0; v < 3; ++v)
-      ASSERT_EQ(Bits(fast[v]), Bits(plain[v])) << EscapeString(line) << " value " << v;
+      ASSERT_TRUE(SameBits(fast[v], plain[v])) << EscapeString(line) << " value " << v;
   }
 }
 
@@ -69,7 +69,7 @@ TEST(Differential, TokensConvertAlike) {
   for (int i = 0; i < kLines; ++i) {
     const std::string token = (i % 5 == 0 ? " \t" : "") + tokens.Number() + "\t";
     const double fast = vxformat_internal::ConvertToken(token.data(), token.data() + token.size());
-    ASSERT_EQ(Bits(fast), Bits(reference::ConvertToken(token))) << EscapeString(token);
+    ASSERT_TRUE(SameBits(fast, reference::ConvertToken(token))) << EscapeString(token);
   }
 }
 

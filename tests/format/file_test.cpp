@@ -1,10 +1,14 @@
 // Whole files through both passes, as the import driver makes them.
+#include "address_space_cap.h"
 #include "datafile.h"
-#include "read_fixture.h"
+#include "escape.h"
+#include "import_read.h"
+#include "read_checks.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -190,6 +194,107 @@ TEST(ReadFile, BlockSizeChangesNothing) {
     EXPECT_EQ(read.info.dataLineCount, whole.info.dataLineCount);
     EXPECT_EQ(StoredRows(read), StoredRows(whole));
   }
+}
+
+struct OutcomeCase {
+  const char* what;
+  std::string bytes;
+  std::int32_t maxDataLines;
+  ReadOutcome outcome;
+  std::int32_t dataLines;
+  std::size_t stored;
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* out) {
+  *out << c.what << ": " << EscapeString(c.bytes) << " with at most " << c.maxDataLines
+       << " data lines";
+}
+
+// The one read of the import, vxtxt and the tests tells its caller how it
+// ended; only a good read leaves arrays behind.
+TEST(ReadDataFile, TellsHowTheReadEnded) {
+  const OutcomeCase cases[] = {
+      {"a good read", "\"M\"\n1 2\n3 4\n", INT32_MAX, ReadOutcome::kRead, 2, 2},
+      {"an empty file", "", INT32_MAX, ReadOutcome::kRead, 0, 0},
+      {"titles only", "\"M\"\n\"X\"\n", INT32_MAX, ReadOutcome::kRead, 0, 0},
+      {"not in the format", "1 2\n3 4\n", INT32_MAX, ReadOutcome::kNotInFormat, 0, 0},
+      {"as many data lines as the count holds", "\"M\"\n1 2\n3 4\n5 6\n", 3, ReadOutcome::kRead, 3,
+       3},
+      {"more data lines than the count holds", "\"M\"\n1 2\n3 4\n5 6\n7 8\n", 3,
+       ReadOutcome::kTooManyDataLines, 3, 0},
+  };
+  for (const OutcomeCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    vxformat_internal::ReaderTuning tuning;
+    tuning.maxDataLineCount = c.maxDataLines;
+    const ImportRead read = ReadAsImport(c.bytes, tuning);
+    EXPECT_EQ(read.outcome, c.outcome);
+    EXPECT_EQ(read.stored, c.stored);
+    if (c.outcome == ReadOutcome::kNotInFormat) {
+      EXPECT_STREQ(read.info.mainTitle, kUnwritten);
+      continue;
+    }
+    EXPECT_EQ(read.info.dataLineCount, c.dataLines);
+    const std::size_t arrayRows = c.outcome == ReadOutcome::kRead ? c.stored : 0;
+    EXPECT_EQ(read.x.size(), arrayRows);
+    EXPECT_EQ(read.y.size(), arrayRows);
+  }
+}
+
+// Every title field starts as the caller's text; the file writes over it.
+TEST(ReadDataFile, TitlesThatNoLineWritesKeepTheCallersText) {
+  ScratchFile scratch;
+  ASSERT_NE(scratch.get(), nullptr) << scratch.path();
+  std::fputs("\"Main\"\n\"X\"\n", scratch.get());
+  std::rewind(scratch.get());
+  HeaderInfo info;
+  ColumnArrays columns;
+  ASSERT_EQ(ReadDataFile(scratch.get(), "none", info, columns).outcome, ReadOutcome::kRead);
+  EXPECT_STREQ(info.mainTitle, "Main");
+  EXPECT_STREQ(info.xTitle, "X");
+  EXPECT_STREQ(info.yTitle, "none");
+  EXPECT_STREQ(info.zTitle, "none");
+}
+
+// A read that fails gives back the arrays of the read before it.
+TEST(ReadDataFile, ARefusedFileLeavesNoArrays) {
+  ColumnArrays columns;
+  HeaderInfo info;
+  for (const char* bytes : {"\"M\"\n1 2 3\n4 5 6\n", "not in the format\n"}) {
+    ScratchFile scratch;
+    ASSERT_NE(scratch.get(), nullptr) << scratch.path();
+    std::fputs(bytes, scratch.get());
+    std::rewind(scratch.get());
+    ReadDataFile(scratch.get(), "", info, columns);
+  }
+  EXPECT_EQ(Arrays(columns), "none, 0 rows");
+}
+
+// Arrays that cannot be had are told from a file out of the format: the
+// import shows its own message for each. Two million rows want 16 MB an
+// array, far more than the cap leaves and than the heap holds free.
+TEST(ReadDataFile, NoMemoryForTheArrays) {
+  if (!AddressSpaceCap(0).active())
+    GTEST_SKIP() << "the address space of this process cannot be capped";
+  constexpr std::int32_t kRows = 2 * 1024 * 1024;
+  ScratchFile scratch;
+  ASSERT_NE(scratch.get(), nullptr) << scratch.path();
+  std::fputs("\"Big\"\n", scratch.get());
+  for (std::int32_t i = 0; i < kRows; ++i)
+    std::fputs("1 2\n", scratch.get());
+  std::rewind(scratch.get());
+  HeaderInfo info;
+  ColumnArrays columns;
+  ReadResult read{};
+  {
+    const AddressSpaceCap cap(1 << 20);
+    ASSERT_TRUE(cap.active());
+    read = ReadDataFile(scratch.get(), "", info, columns);
+  }
+  EXPECT_EQ(read.outcome, ReadOutcome::kNoMemory);
+  EXPECT_EQ(read.rowsStored, 0u);
+  EXPECT_EQ(info.dataLineCount, kRows);
+  EXPECT_EQ(Arrays(columns), "none, 0 rows");
 }
 
 }  // namespace

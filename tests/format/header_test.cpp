@@ -1,11 +1,13 @@
 // The header scan: the first-line test, the titles by line number, the line
 // pieces as the titles and counts show them, and the three-value test.
 #include "datafile.h"
-#include "read_fixture.h"
+#include "escape.h"
+#include "read_checks.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -27,6 +29,10 @@ struct FirstLineCase {
   int result;
   std::string mainTitle;  // when the scan accepts the file
 };
+
+void PrintTo(const FirstLineCase& c, std::ostream* out) {
+  *out << c.what << ": " << EscapeString(c.bytes);
+}
 
 TEST(ScanHeader, FirstLineTest) {
   const FirstLineCase cases[] = {
@@ -57,7 +63,7 @@ TEST(ScanHeader, FirstLineTest) {
       {"120 characters, no quote as 99th", "\"" + Repeat('t', 119) + "\"\n", 0, ""},
   };
   for (const FirstLineCase& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(testing::PrintToString(c));
     const ImportRead read = ReadAsImport(c.bytes);
     EXPECT_EQ(read.scanResult, c.result);
     if (c.result == 1) {
@@ -69,14 +75,35 @@ TEST(ScanHeader, FirstLineTest) {
   }
 }
 
+// What the scan found of the titles and the data, compared whole so that a
+// failure shows every field of both.
+struct Titles {
+  std::string x, y, z;
+  int dataLines;
+};
+
+bool operator==(const Titles& a, const Titles& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z && a.dataLines == b.dataLines;
+}
+
+void PrintTo(const Titles& t, std::ostream* out) {
+  *out << "x " << EscapeString(t.x) << ", y " << EscapeString(t.y) << ", z " << EscapeString(t.z)
+       << ", " << t.dataLines << " data lines";
+}
+
+Titles TitlesOf(const ImportRead& read) {
+  return {read.info.xTitle, read.info.yTitle, read.info.zTitle, read.info.dataLineCount};
+}
+
 struct TitleCase {
   const char* what;
   std::string lines;  // from line 2 on
-  std::string xTitle;
-  std::string yTitle;
-  std::string zTitle;
-  int dataLines;
+  Titles titles;      // the last four fields of a row in the table
 };
+
+void PrintTo(const TitleCase& c, std::ostream* out) {
+  *out << c.what << ": " << EscapeString(c.lines);
+}
 
 TEST(ScanHeader, TitlesByLineNumberAndFirstCharacter) {
   const std::string hundred = Repeat('a', 100);
@@ -101,14 +128,34 @@ TEST(ScanHeader, TitlesByLineNumberAndFirstCharacter) {
       {"100 quotes: no run", Repeat('"', 100) + "\n\"Z\"\n", kUnwritten, kUnwritten, "Z", 0},
   };
   for (const TitleCase& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(testing::PrintToString(c));
     const ImportRead read = ReadAsImport("\"Main\"\n" + c.lines);
     ASSERT_EQ(read.scanResult, 1);
-    EXPECT_EQ(read.info.xTitle, c.xTitle);
-    EXPECT_EQ(read.info.yTitle, c.yTitle);
-    EXPECT_EQ(read.info.zTitle, c.zTitle);
-    EXPECT_EQ(read.info.dataLineCount, c.dataLines);
+    EXPECT_EQ(TitlesOf(read), c.titles);
   }
+}
+
+// The scan's counts, compared whole.
+struct Counts {
+  int dataLines;
+  bool hasZ;
+  int valueCount;
+  bool overflow;
+};
+
+bool operator==(const Counts& a, const Counts& b) {
+  return a.dataLines == b.dataLines && a.hasZ == b.hasZ && a.valueCount == b.valueCount &&
+         a.overflow == b.overflow;
+}
+
+void PrintTo(const Counts& c, std::ostream* out) {
+  *out << c.dataLines << " data lines, hasZ " << c.hasZ << ", valueCount " << c.valueCount
+       << ", overflow " << c.overflow;
+}
+
+Counts CountsOf(const ImportRead& read) {
+  return {read.info.dataLineCount, read.info.hasZ, read.info.valueCount,
+          read.info.dataLineCountOverflow};
 }
 
 struct CountCase {
@@ -117,6 +164,10 @@ struct CountCase {
   int dataLines;
   bool hasZ;
 };
+
+void PrintTo(const CountCase& c, std::ostream* out) {
+  *out << c.what << ": " << EscapeString(c.lines);
+}
 
 TEST(ScanHeader, CountsDataLinesAndTestsTheFirstForThreeValues) {
   const CountCase cases[] = {
@@ -145,13 +196,10 @@ TEST(ScanHeader, CountsDataLinesAndTestsTheFirstForThreeValues) {
        3, false},
   };
   for (const CountCase& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(testing::PrintToString(c));
     const ImportRead read = ReadAsImport("\"M\"\n\"X\"\n\"Y\"\n\"Z\"\n" + c.lines);
     ASSERT_EQ(read.scanResult, 1);
-    EXPECT_EQ(read.info.dataLineCount, c.dataLines);
-    EXPECT_EQ(read.info.hasZ, c.hasZ);
-    EXPECT_EQ(read.info.valueCount, c.hasZ ? 3 : 2);
-    EXPECT_FALSE(read.info.dataLineCountOverflow);
+    EXPECT_EQ(CountsOf(read), (Counts{c.dataLines, c.hasZ, c.hasZ ? 3 : 2, false}));
   }
 }
 
@@ -180,7 +228,7 @@ TEST(ScanHeader, CountStopsAtItsLimitAndSaysSo) {
       {"1 2\n" + longLine + "x\n", false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.lines);
+    SCOPED_TRACE(EscapeString(c.lines));
     const ImportRead read = ReadAsImport(titles + c.lines, tuning);
     EXPECT_EQ(read.scanResult, 1);
     EXPECT_EQ(read.info.dataLineCount, 3);
@@ -208,7 +256,7 @@ TEST(IsThreeValueLine, CountsRunEndsLessOneForW) {
       {Bytes("1 2 3\0 4 5\n", 11), false},  // the text ends at the zero byte, after the 3
   };
   for (const auto& c : cases)
-    EXPECT_EQ(IsThreeValueLine(c.line), c.passes) << '"' << c.line << '"';
+    EXPECT_EQ(IsThreeValueLine(c.line), c.passes) << EscapeString(c.line);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The line parsers and the conversion of a token to a double.
 #include "datafile.h"
+#include "escape.h"
 #include "fixed_point.h"
 #include "number.h"
-#include "read_fixture.h"
+#include "read_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -22,6 +24,10 @@ struct ParseCase {
   int width;  // 2 or 3 values
   double x, y, z;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* out) {
+  *out << EscapeString(c.line) << " as " << c.width << " values";
+}
 
 TEST(ParseValues, SeparatorsChosenPerLineThenCut) {
   const double u = kUntouched;
@@ -56,15 +62,15 @@ TEST(ParseValues, SeparatorsChosenPerLineThenCut) {
       {"", 2, u, u, u},
   };
   for (const ParseCase& c : cases) {
-    SCOPED_TRACE(c.line);
+    SCOPED_TRACE(testing::PrintToString(c));
     double x = kUntouched, y = kUntouched, z = kUntouched;
     if (c.width == 2)
       ParseTwoValues(c.line, x, y);
     else
       ParseThreeValues(c.line, x, y, z);
-    EXPECT_EQ(Bits(x), Bits(c.x)) << x;
-    EXPECT_EQ(Bits(y), Bits(c.y)) << y;
-    EXPECT_EQ(Bits(z), Bits(c.z)) << z;
+    EXPECT_TRUE(SameBits(x, c.x)) << "x";
+    EXPECT_TRUE(SameBits(y, c.y)) << "y";
+    EXPECT_TRUE(SameBits(z, c.z)) << "z";
   }
 }
 
@@ -140,7 +146,7 @@ TEST(ConvertToken, FollowsTheDecimalGrammarOnly) {
   for (const ConversionCase& c : cases) {
     const char* end = c.token + std::strlen(c.token);
     const double value = vxformat_internal::ConvertToken(c.token, end);
-    EXPECT_EQ(Bits(value), Bits(c.value)) << c.token << " gave " << value;
+    EXPECT_TRUE(SameBits(value, c.value)) << c.token;
   }
 }
 
@@ -196,7 +202,7 @@ TEST(ConvertNumericRun, PaddedAndPlainAgree) {
       "0000000000000000000000000494065645841246544\t",
   };
   for (const char* run : runs) {
-    SCOPED_TRACE(run);
+    SCOPED_TRACE(EscapeString(run));
     const std::size_t size = std::strlen(run);
     // The padded form may load kReadAhead bytes past the end: give it digits
     // there, which it must not take.
@@ -211,9 +217,10 @@ TEST(ConvertNumericRun, PaddedAndPlainAgree) {
     ASSERT_EQ(plain, fast);
     if (!plain)
       continue;
-    EXPECT_EQ(Bits(plainValue), Bits(paddedValue));
+    EXPECT_TRUE(SameBits(paddedValue, plainValue)) << "padded";
     EXPECT_EQ(plainStop - run, paddedStop - padded.data());
-    EXPECT_EQ(Bits(plainValue), Bits(vxformat_internal::ConvertToken(run, plainStop)));
+    EXPECT_TRUE(SameBits(plainValue, vxformat_internal::ConvertToken(run, plainStop)))
+        << "ConvertToken";
   }
 }
 

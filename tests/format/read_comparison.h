@@ -12,8 +12,10 @@
 ImportRead ReadWithReference(std::string_view bytes);
 
 // Empty when the two reads agree on every HeaderInfo field, the stored
-// count and every value; otherwise the names of what differs, with the
-// first differing row of each column, e.g. " dataLineCount x[3]".
+// count and every value; otherwise each field that differs with what the
+// reader gave and what the reference expected, and of each column its
+// first differing row, e.g. " dataLineCount 3 (reference 4) x[3] 1.5
+// (reference 0)".
 std::string ReadDifferences(const ImportRead& fast, const ImportRead& plain);
 
 #endif  // VX_TESTS_FORMAT_READ_COMPARISON_H

@@ -1,85 +1,133 @@
 #include "read_fixture.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <system_error>
 
-namespace {
-
-std::filesystem::path NewScratchPath() {
+std::filesystem::path NewScratchPath(std::string_view stem, std::string_view extension) {
   static std::atomic<unsigned> counter{0};
   static const unsigned processTag = std::random_device{}();
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
   for (;;) {
-    char name[64];
-    std::snprintf(name, sizeof name, "vxformat-%08x-%u.dat", processTag, counter++);
-    std::filesystem::path path = folder / name;
+    char tag[32];
+    std::snprintf(tag, sizeof tag, "-%08x-%u", processTag, counter++);
+    std::filesystem::path path = folder / (std::string(stem) + tag + std::string(extension));
     if (!std::filesystem::exists(path, error))
       return path;
   }
 }
 
-}  // namespace
+bool ReadBytes(const std::filesystem::path& path, std::string& bytes) {
+  bytes.clear();
+  std::ifstream stream(path, std::ios::binary);
+  if (!stream)
+    return false;
+  bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+  if (stream.bad()) {
+    bytes.clear();
+    return false;
+  }
+  return true;
+}
+
+bool WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream stream(path, std::ios::binary | std::ios::trunc);
+  stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  stream.close();
+  return !stream.fail();
+}
 
 void FillTitles(HeaderInfo& info) {
-  std::strcpy(info.mainTitle, kUnwritten);
-  std::strcpy(info.xTitle, kUnwritten);
-  std::strcpy(info.yTitle, kUnwritten);
-  std::strcpy(info.zTitle, kUnwritten);
+  StartTitles(info, kUnwritten);
 }
 
-ScratchFile::ScratchFile() : path_(NewScratchPath()) {
-  file_ = std::fopen(path_.string().c_str(), "w+b");
-}
+ScratchFile::ScratchFile()
+    : name_{NewScratchPath("vxformat", ".dat")},
+      file_(std::fopen(name_.path.string().c_str(), "w+b")) {}
 
-ScratchFile::~ScratchFile() {
-  if (file_ != nullptr)
-    std::fclose(file_);
+ScratchFile::Name::~Name() {
   std::error_code error;
-  std::filesystem::remove(path_, error);
+  std::filesystem::remove(path, error);
 }
 
 namespace {
 
-ImportRead Read(std::string_view bytes, const std::size_t* rowCapacity,
-                const vxformat_internal::ReaderTuning& tuning) {
+// The bytes in a scratch file, rewound for reading; null, with the reason
+// in `problem`, when there is no scratch file to be had.
+std::FILE* Store(const ScratchFile& scratch, std::string_view bytes, std::string& problem) {
+  std::FILE* file = scratch.get();
+  if (file == nullptr) {
+    problem =
+        "cannot create the scratch file " + scratch.path().string() + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    problem =
+        "cannot write " + std::to_string(bytes.size()) + " bytes to " + scratch.path().string();
+    return nullptr;
+  }
+  std::rewind(file);
+  return file;
+}
+
+std::vector<double> Rows(const double* column, std::size_t rows) {
+  return column != nullptr ? std::vector<double>(column, column + rows) : std::vector<double>();
+}
+
+// The bytes in a scratch file, read by `pass` into a read whose titles
+// start as kUnwritten.
+template <typename Pass>
+ImportRead ReadStored(std::string_view bytes, Pass pass) {
   ImportRead read;
   FillTitles(read.info);
   ScratchFile scratch;
-  std::FILE* file = scratch.get();
-  EXPECT_NE(file, nullptr);
-  if (file == nullptr)
-    return read;
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::rewind(file);
-  read.scanResult = vxformat_internal::ScanHeaderTuned(file, read.info, tuning);
-  if (read.scanResult == 1) {
-    const std::size_t rows = static_cast<std::size_t>(read.info.dataLineCount);
-    read.x.assign(rows, 0.0);
-    read.y.assign(rows, 0.0);
-    if (read.info.hasZ)
-      read.z.assign(rows, 0.0);
-    const std::size_t capacity = rowCapacity ? *rowCapacity : rows;
-    EXPECT_LE(capacity, rows);
-    read.stored = vxformat_internal::ReadDataLinesTuned(file, read.x.data(), read.y.data(),
-                                                        read.info.hasZ ? read.z.data() : nullptr,
-                                                        read.info.hasZ, capacity, tuning);
-  }
+  if (std::FILE* file = Store(scratch, bytes, read.problem))
+    pass(file, read);
   return read;
 }
 
 }  // namespace
 
-ImportRead ReadAsImport(std::string_view bytes, const vxformat_internal::ReaderTuning& tuning) {
-  return Read(bytes, nullptr, tuning);
+ImportRead ReadBytesAsImport(std::string_view bytes,
+                             const vxformat_internal::ReaderTuning& tuning) {
+  return ReadStored(bytes, [&](std::FILE* file, ImportRead& read) {
+    ColumnArrays columns;
+    const ReadResult result =
+        vxformat_internal::ReadDataFileTuned(file, kUnwritten, read.info, columns, tuning);
+    read.outcome = result.outcome;
+    read.scanResult = result.outcome == ReadOutcome::kNotInFormat ? 0 : 1;
+    read.stored = result.rowsStored;
+    read.x = Rows(columns.x(), columns.rows());
+    read.y = Rows(columns.y(), columns.rows());
+    read.z = Rows(columns.z(), columns.rows());
+  });
 }
 
-ImportRead ReadWithCapacity(std::string_view bytes, std::size_t rowCapacity,
-                            const vxformat_internal::ReaderTuning& tuning) {
-  return Read(bytes, &rowCapacity, tuning);
+ImportRead ReadBytesWithCapacity(std::string_view bytes, std::size_t rowCapacity,
+                                 const vxformat_internal::ReaderTuning& tuning) {
+  return ReadStored(bytes, [&](std::FILE* file, ImportRead& read) {
+    read.scanResult = vxformat_internal::ScanHeaderTuned(file, read.info, tuning);
+    if (read.scanResult != 1)
+      return;
+    read.outcome = ReadOutcome::kRead;
+    const std::size_t rows = static_cast<std::size_t>(read.info.dataLineCount);
+    if (rowCapacity > rows) {
+      read.problem = "room for " + std::to_string(rowCapacity) + " rows, more than the " +
+                     std::to_string(rows) + " the scan counted";
+      return;
+    }
+    read.x.assign(rows, 0.0);
+    read.y.assign(rows, 0.0);
+    if (read.info.hasZ)
+      read.z.assign(rows, 0.0);
+    read.stored = vxformat_internal::ReadDataLinesTuned(file, read.x.data(), read.y.data(),
+                                                        read.info.hasZ ? read.z.data() : nullptr,
+                                                        read.info.hasZ, rowCapacity, tuning);
+  });
 }

@@ -1,16 +1,20 @@
 // Reads bytes as an import does, through a real FILE* opened for binary
-// reading, so that every test goes through the same calls as the driver.
+// reading and the filter's own read path, so that every test goes through
+// the same calls as the driver. Free of GoogleTest: the fuzz target reads
+// through it too (read_checks.h adds the tests' failure reports).
 #ifndef VX_TESTS_FORMAT_READ_FIXTURE_H
 #define VX_TESTS_FORMAT_READ_FIXTURE_H
 
 #include "datafile.h"
 #include "datafile_tuning.h"
+#include "import_read.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,10 +24,13 @@
 inline constexpr char kUnwritten[] = "<unwritten>";
 
 struct ImportRead {
-  int scanResult = -1;
+  ReadOutcome outcome = ReadOutcome::kNotInFormat;
+  int scanResult = -1;  // what the header scan said: 1 in the format, 0 not
   HeaderInfo info{};
-  std::vector<double> x, y, z;  // dataLineCount rows, zero-filled like the driver's
-  std::size_t stored = 0;       // what ReadDataLines returned
+  std::vector<double> x, y, z;  // the column arrays, dataLineCount rows each
+  std::size_t stored = 0;       // the rows the data pass stored
+  // Empty, or why the fixture itself could not make the read.
+  std::string problem;
 };
 
 // A new empty file, open for update in binary mode, removed on destruction.
@@ -32,26 +39,42 @@ struct ImportRead {
 class ScratchFile {
  public:
   ScratchFile();
-  ~ScratchFile();
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-  std::FILE* get() const { return file_; }
+  std::FILE* get() const { return file_.get(); }
+  const std::filesystem::path& path() const { return name_.path; }
 
  private:
-  std::filesystem::path path_;
-  std::FILE* file_ = nullptr;
+  struct Name {
+    std::filesystem::path path;
+    ~Name();  // removes the file
+  };
+  struct Closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  // The name goes last, so the stream is closed before its file is removed.
+  Name name_;
+  std::unique_ptr<std::FILE, Closer> file_;
 };
 
-// Gives every title field the starting content kUnwritten.
+// A path in the temporary folder that no file has yet, its name made of
+// `stem`, this process's tag, a counter and `extension`.
+std::filesystem::path NewScratchPath(std::string_view stem, std::string_view extension);
+
+// The bytes of a whole file, or false with nothing read.
+bool ReadBytes(const std::filesystem::path& path, std::string& bytes);
+// Writes a whole file; false when it cannot be written.
+bool WriteBytes(const std::filesystem::path& path, std::string_view bytes);
+
+// Every title field given the starting content kUnwritten.
 void FillTitles(HeaderInfo& info);
 
-// The scan, then (when it accepts the file) the data pass with room for
-// exactly dataLineCount rows.
-ImportRead ReadAsImport(std::string_view bytes, const vxformat_internal::ReaderTuning& tuning = {});
+// The bytes read as the import driver reads them (ReadDataFile).
+ImportRead ReadBytesAsImport(std::string_view bytes,
+                             const vxformat_internal::ReaderTuning& tuning = {});
 
-// As above, but the data pass gets room for `rowCapacity` rows only.
-ImportRead ReadWithCapacity(std::string_view bytes, std::size_t rowCapacity,
-                            const vxformat_internal::ReaderTuning& tuning = {});
+// The scan, then the data pass with room for `rowCapacity` rows only, no
+// more than the scan counted.
+ImportRead ReadBytesWithCapacity(std::string_view bytes, std::size_t rowCapacity,
+                                 const vxformat_internal::ReaderTuning& tuning = {});
 
 // The bits of a value: two reads agree only when every bit does.
 inline std::uint64_t Bits(double value) {

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+#include <ostream>
 #include <string>
+#include <system_error>
+#include <vector>
+
+#include "escape.h"
+#include "read_fixture.h"
 
 namespace {
 
@@ -19,98 +23,148 @@ struct VxtxtRun {
   std::string err;
 };
 
-// Named per process: other builds may run this test at the same time.
-std::string TempPath(const std::string& name) {
-  return testing::TempDir() + "vxtxt_test_" + std::to_string(getpid()) + "_" + name;
+bool operator==(const VxtxtRun& a, const VxtxtRun& b) {
+  return a.status == b.status && a.out == b.out && a.err == b.err;
 }
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
+// Failures show both runs whole, each output on one line with its escapes.
+void PrintTo(const VxtxtRun& run, std::ostream* out) {
+  *out << "status " << run.status << ", stdout " << EscapeString(run.out) << ", stderr "
+       << EscapeString(run.err);
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
+// One word for the shell, whatever it holds.
+std::string Quoted(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word)
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
 }
 
-VxtxtRun RunVxtxt(const std::string& arguments) {
-  const std::string out = TempPath("stdout"), err = TempPath("stderr");
-  const std::string command =
-      std::string("'") + VXTXT_PATH + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
+// Reads back what the run wrote; a stream that cannot be read is reported
+// as such, never as empty output.
+std::string Captured(const std::filesystem::path& path) {
+  std::string bytes;
+  if (!ReadBytes(path, bytes))
+    return "<cannot read " + path.string() + ">";
+  std::error_code error;
+  std::filesystem::remove(path, error);
+  return bytes;
+}
+
+VxtxtRun RunVxtxt(const std::vector<std::string>& arguments) {
+  const std::filesystem::path out = NewScratchPath("vxtxt-test-out", ".txt");
+  const std::filesystem::path err = NewScratchPath("vxtxt-test-err", ".txt");
+  std::string command = Quoted(VXTXT_PATH);
+  for (const std::string& argument : arguments)
+    command += " " + Quoted(argument);
+  command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
   const int raw = std::system(command.c_str());
-  return VxtxtRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+  return VxtxtRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Captured(out), Captured(err)};
 }
+
+// A data file for one test, removed with it.
+class DataFile {
+ public:
+  explicit DataFile(const std::string& bytes) {
+    if (scratch_.get() == nullptr || std::fputs(bytes.c_str(), scratch_.get()) < 0 ||
+        std::fflush(scratch_.get()) != 0)
+      ADD_FAILURE() << "cannot write the data file " << scratch_.path();
+  }
+  std::string path() const { return scratch_.path().string(); }
+
+ private:
+  ScratchFile scratch_;
+};
 
 const char kSample[] = "\"Caf\xe9\t\\\"\r\n\"X\"\r\n0.1\t-0\t1234567890123\t\r\n\r\n7\t8\t\r\n";
 
+const char kSampleHeader[] =
+    "main-title \"Caf\\xe9\\t\\\\\"\n"
+    "x-title \"X\"\n"
+    "y-title \"Untitled (Y)\"\n"
+    "z-title unset\n"
+    "data-lines 2\n"
+    "values 3\n";
+
+const char kUsage[] = "usage: vxtxt dump FILE\n       vxtxt info FILE\n";
+
 TEST(Vxtxt, DumpPrintsTitlesCountsAndEveryRow) {
-  const std::string file = TempPath("sample.dat");
-  WriteFile(file, kSample);
-  const VxtxtRun run = RunVxtxt("dump '" + file + "'");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out,
-            "main-title \"Caf\\xe9\\t\\\\\"\n"
-            "x-title \"X\"\n"
-            "y-title \"Untitled (Y)\"\n"
-            "z-title unset\n"
-            "data-lines 2\n"
-            "values 3\n"
-            "row 0 0.10000000000000001 -0 1234567890123\n"
-            "row 1 7 8 0\n");
-  EXPECT_EQ(run.err, "");
+  const DataFile file(kSample);
+  EXPECT_EQ(RunVxtxt({"dump", file.path()}),
+            (VxtxtRun{0,
+                      std::string(kSampleHeader) + "row 0 0.10000000000000001 -0 1234567890123\n"
+                                                   "row 1 7 8 0\n",
+                      ""}));
 }
 
 TEST(Vxtxt, InfoPrintsSumsInsteadOfRows) {
-  const std::string file = TempPath("sample.dat");
-  WriteFile(file, kSample);
-  const VxtxtRun run = RunVxtxt("info '" + file + "'");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out,
-            "main-title \"Caf\\xe9\\t\\\\\"\n"
-            "x-title \"X\"\n"
-            "y-title \"Untitled (Y)\"\n"
-            "z-title unset\n"
-            "data-lines 2\n"
-            "values 3\n"
-            "sum x 7.0999999999999996\n"
-            "sum y 8\n"
-            "sum z 1234567890123\n");
+  const DataFile file(kSample);
+  EXPECT_EQ(RunVxtxt({"info", file.path()}),
+            (VxtxtRun{0,
+                      std::string(kSampleHeader) + "sum x 7.0999999999999996\n"
+                                                   "sum y 8\n"
+                                                   "sum z 1234567890123\n",
+                      ""}));
 }
 
 TEST(Vxtxt, EmptyFileIsInTheFormat) {
-  const std::string file = TempPath("empty.dat");
-  WriteFile(file, "");
-  const VxtxtRun run = RunVxtxt("info '" + file + "'");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out,
-            "main-title unset\nx-title unset\ny-title unset\nz-title unset\n"
-            "data-lines 0\nvalues 2\nsum x 0\nsum y 0\n");
+  const DataFile file("");
+  EXPECT_EQ(RunVxtxt({"info", file.path()}),
+            (VxtxtRun{0,
+                      "main-title unset\nx-title unset\ny-title unset\nz-title unset\n"
+                      "data-lines 0\nvalues 2\nsum x 0\nsum y 0\n",
+                      ""}));
 }
 
 TEST(Vxtxt, ExitStatusTellsWhatWentWrong) {
-  const std::string notInFormat = TempPath("words.dat");
-  WriteFile(notInFormat, "no quotes here\n1 2\n");
-  const std::string missing = TempPath("missing.dat");
-  std::remove(missing.c_str());
+  const DataFile notInFormat("no quotes here\n1 2\n");
+  const std::string missing = NewScratchPath("vxtxt-test-missing", ".dat").string();
 
-  const VxtxtRun usage = RunVxtxt("");
+  const VxtxtRun usage = RunVxtxt({});
   EXPECT_EQ(usage.status, 1);
-  EXPECT_NE(usage.err.find("usage"), std::string::npos);
-  EXPECT_EQ(RunVxtxt("list '" + notInFormat + "'").status, 1);
-  EXPECT_EQ(RunVxtxt("dump a b").status, 1);
+  EXPECT_NE(usage.err.find("usage"), std::string::npos) << usage.err;
+  EXPECT_EQ(RunVxtxt({"list", notInFormat.path()}).status, 1);
+  EXPECT_EQ(RunVxtxt({"dump", "a", "b"}).status, 1);
 
-  const VxtxtRun cannotOpen = RunVxtxt("dump '" + missing + "'");
+  const VxtxtRun cannotOpen = RunVxtxt({"dump", missing});
   EXPECT_EQ(cannotOpen.status, 2);
   EXPECT_EQ(cannotOpen.out, "");
-  EXPECT_NE(cannotOpen.err.find(missing), std::string::npos);
-  EXPECT_NE(cannotOpen.err.find("No such file"), std::string::npos);
+  EXPECT_NE(cannotOpen.err.find(missing), std::string::npos) << cannotOpen.err;
+  EXPECT_NE(cannotOpen.err.find("No such file"), std::string::npos) << cannotOpen.err;
 
-  const VxtxtRun wrongFormat = RunVxtxt("info '" + notInFormat + "'");
+  const VxtxtRun wrongFormat = RunVxtxt({"info", notInFormat.path()});
   EXPECT_EQ(wrongFormat.status, 3);
   EXPECT_EQ(wrongFormat.out, "");
   EXPECT_NE(wrongFormat.err, "");
+}
+
+// The command line has two forms and no options: any other line is a usage
+// error with the usage text, and FILE is whatever word follows the command.
+TEST(Vxtxt, CommandLineHasTwoFormsAndNoOptions) {
+  const std::vector<std::string> refused[] = {
+      {},
+      {"dump"},
+      {"--help"},
+      {"-h"},
+      {"help"},
+      {"DUMP", "x.dat"},
+      {"--", "dump", "x.dat"},
+      {"dump", "x.dat", "y.dat"},
+      {"info", "x.dat", "--"},
+  };
+  for (const auto& line : refused) {
+    std::string shown;
+    for (const std::string& word : line)
+      shown += " " + Quoted(word);
+    EXPECT_EQ(RunVxtxt(line), (VxtxtRun{1, "", kUsage})) << "vxtxt" << shown;
+  }
+  for (const char* file : {"-x", "--", "--help", ""}) {
+    const VxtxtRun run = RunVxtxt({"dump", file});
+    EXPECT_EQ(run.status, 2) << file;
+    EXPECT_EQ(run.err.rfind(std::string("vxtxt: cannot open ") + file + ": ", 0), 0u)
+        << file << ": " << run.err;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,34 @@
-#include "ColumnArrays.h"
+#include "column_arrays.h"
 
 #include <cstdlib>
 #include <limits>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+// The one place that chooses pages for the arrays, so that the filter, the
+// tools and the benchmark read alike. A large array comes as fresh pages
+// that the data pass touches first; on Linux, huge pages cut that from one
+// fault per 4 KiB to one per 2 MiB, a sixth of the time of a large file.
+// Only a hint: it may do nothing. On Windows calloc alone serves.
+void ChoosePages(double* column, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
+  const std::uintptr_t begin =
+      (reinterpret_cast<std::uintptr_t>(column) + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(column) + bytes) & ~(kHugePage - 1);
+  if (begin < end)
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)column;
+  (void)bytes;
+#endif
+}
+
+}  // namespace
 
 bool ColumnArrayBytes(std::int32_t count, std::size_t& bytes) {
   constexpr std::size_t kMaxCount = std::numeric_limits<std::size_t>::max() / sizeof(double);
@@ -31,6 +58,8 @@ bool ColumnArrays::Allocate(std::int32_t count, bool hasZ) {
     Free();
     return false;
   }
+  for (int i = 0; i < arrays; ++i)
+    ChoosePages(columns_[i], bytes);
   rows_ = static_cast<std::size_t>(count);
   return true;
 }

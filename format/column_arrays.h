@@ -1,7 +1,7 @@
 // The column arrays of one import: one double per data line for X, Y and,
 // in files of three values, Z, allocated once at their final length.
-#ifndef VX_IMPORT_COLUMNARRAYS_H
-#define VX_IMPORT_COLUMNARRAYS_H
+#ifndef VX_FORMAT_COLUMN_ARRAYS_H
+#define VX_FORMAT_COLUMN_ARRAYS_H
 
 #include <cstddef>
 #include <cstdint>
@@ -41,4 +41,4 @@ class ColumnArrays {
   std::size_t rows_ = 0;
 };
 
-#endif  // VX_IMPORT_COLUMNARRAYS_H
+#endif  // VX_FORMAT_COLUMN_ARRAYS_H

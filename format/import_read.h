@@ -1,0 +1,40 @@
+// A data file read as an import reads it: the header scan, the column
+// arrays at their final length, then the data pass over the same open file.
+// The import, vxtxt, the tests and the fuzz target all read through here,
+// so that each of them sees what the filter sees.
+#ifndef VX_FORMAT_IMPORT_READ_H
+#define VX_FORMAT_IMPORT_READ_H
+
+#include <cstddef>
+#include <cstdio>
+
+#include "column_arrays.h"
+#include "datafile.h"
+
+// How a read ended. Each caller tells these apart for its own messages;
+// more outcomes may join, so a caller names the ones it handles.
+enum class ReadOutcome {
+  kRead,              // both passes ran
+  kNotInFormat,       // the first line failed its test; no title was written
+  kTooManyDataLines,  // more data lines than dataLineCount can hold
+  kNoMemory,          // the column arrays could not be allocated
+};
+
+struct ReadResult {
+  ReadOutcome outcome;
+  // The rows the data pass stored: dataLineCount, unless the file changed
+  // between the passes. 0 for every outcome but kRead.
+  std::size_t rowsStored;
+
+  bool ok() const { return outcome == ReadOutcome::kRead; }
+};
+
+// `file` is open for binary reading at its start. Every title field of
+// `info` starts as `unwrittenTitle`, so that one that no line writes holds
+// the caller's choice. On kRead, `info` holds the findings and `columns`
+// the values; on kTooManyDataLines and kNoMemory `info` holds the scan's
+// findings and `columns` no array. The file stays open.
+ReadResult ReadDataFile(std::FILE* file, const char* unwrittenTitle, HeaderInfo& info,
+                        ColumnArrays& columns);
+
+#endif  // VX_FORMAT_IMPORT_READ_H
