@@ -25,3 +25,10 @@ set(VX_NO_DISPLAY_LINE "no display: every case skipped")
 function(vx_needs_display test)
   set_tests_properties(${test} PROPERTIES SKIP_REGULAR_EXPRESSION "${VX_NO_DISPLAY_LINE}")
 endfunction()
+
+# The version header, made from project()'s VERSION; `vxversion` gives its
+# folder to whoever prints or embeds the version.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/vxversion.h.in
+               ${CMAKE_BINARY_DIR}/generated/version/vxversion.h @ONLY)
+add_library(vxversion INTERFACE)
+target_include_directories(vxversion INTERFACE ${CMAKE_BINARY_DIR}/generated/version)
