@@ -174,32 +174,95 @@ void ParseThreeValues(std::string_view line, double& x, double& y, double& z) {
 
 namespace vxformat_internal {
 
-int ScanHeaderTuned(std::FILE* file, HeaderInfo& info, const ReaderTuning& tuning) {
+namespace {
+
+// The pieces of a file as a pass takes them: at full speed when nobody
+// watches, or one by one, each shown to the observer. The passes are
+// written once, over either.
+class FastPieces {
+ public:
+  explicit FastPieces(LineReader& reader) : reader_(reader) {}
+  bool Next(std::string_view& text) { return reader_.Next(text); }
+  void Scanned(PieceKind) {}
+  void Stored(std::size_t, const double*, int) {}
+  // The scan's count of the rest of the file, without a text per piece.
+  std::size_t CountNumeric(std::size_t most) { return reader_.CountNumericPieces(most); }
+
+ private:
+  LineReader& reader_;
+};
+
+class ObservedPieces {
+ public:
+  ObservedPieces(LineReader& reader, ReadObserver& observer)
+      : reader_(reader), observer_(observer) {}
+  bool Next(std::string_view& text) {
+    if (!reader_.NextPiece(piece_))
+      return false;
+    ++lineNumber_;
+    text = piece_.text;
+    return true;
+  }
+  void Scanned(PieceKind kind) { observer_.ScanPiece(piece_, lineNumber_, kind); }
+  void Stored(std::size_t row, const double* values, int count) {
+    observer_.DataLine(piece_, row, values, count);
+  }
+  std::size_t CountNumeric(std::size_t most) {
+    std::size_t count = 0;
+    std::string_view text;
+    while (count < most && Next(text)) {
+      const bool numeric = StartsNumeric(text);
+      Scanned(numeric ? PieceKind::kDataLine : PieceKind::kOtherLine);
+      count += numeric;
+    }
+    return count;
+  }
+  // Told once the scan has read to where the file ends for reading.
+  void ReachedEnd() {
+    if (reader_.EndOfTextMarkOffset() >= 0)
+      observer_.EndOfTextMark(static_cast<std::uint64_t>(reader_.EndOfTextMarkOffset()));
+  }
+
+ private:
+  LineReader& reader_;
+  ReadObserver& observer_;
+  PieceView piece_{};
+  int lineNumber_ = 0;
+};
+
+template <class Pieces>
+int Scan(Pieces& pieces, HeaderInfo& info, std::int32_t limit) {
   info.dataLineCount = 0;
   info.valueCount = 2;
   info.hasZ = false;
   info.dataLineCountOverflow = false;
 
-  LineReader reader(file, tuning.blockBytes);
   std::string_view line;
-  const std::int32_t limit = tuning.maxDataLineCount;
   int lineNumber = 0;
-  while (lineNumber < 4 && reader.Next(line)) {
-    if (lineNumber == 0 && !PassesFirstLineTest(line))
+  while (lineNumber < 4 && pieces.Next(line)) {
+    if (lineNumber == 0 && !PassesFirstLineTest(line)) {
+      pieces.Scanned(PieceKind::kFailedFirstLine);
       return 0;
+    }
     SetTitle(info, ++lineNumber, line);
-    if (StartsNumeric(line) && !CountDataLine(info, line, limit))
+    const bool data = StartsNumeric(line);
+    pieces.Scanned(lineNumber == 1 ? PieceKind::kFirstLine
+                   : data          ? PieceKind::kTitleAndDataLine
+                                   : PieceKind::kTitleLine);
+    if (data && !CountDataLine(info, line, limit))
       return 1;
   }
   // Up to the first data line, which decides the width.
-  while (info.dataLineCount == 0 && reader.Next(line)) {
-    if (StartsNumeric(line) && !CountDataLine(info, line, limit))
+  while (info.dataLineCount == 0 && pieces.Next(line)) {
+    const bool data = StartsNumeric(line);
+    pieces.Scanned(data ? PieceKind::kDataLine : PieceKind::kOtherLine);
+    if (data && !CountDataLine(info, line, limit))
       return 1;
   }
   // From then on only the count changes: the hot loop of the scan. One
   // piece beyond the limit is enough to know that the count overflows.
   const std::size_t room = static_cast<std::size_t>(limit - info.dataLineCount);
-  const std::size_t counted = reader.CountNumericPieces(room + 1);
+  const std::size_t counted = pieces.CountNumeric(room + 1);
   if (counted > room) {
     info.dataLineCount = limit;
     info.dataLineCountOverflow = true;
@@ -209,31 +272,55 @@ int ScanHeaderTuned(std::FILE* file, HeaderInfo& info, const ReaderTuning& tunin
   return 1;
 }
 
+template <class Pieces>
+std::size_t ReadRows(Pieces& pieces, double* xColumn, double* yColumn, double* zColumn, bool hasZ,
+                     std::size_t rowCapacity) {
+  std::string_view line;
+  std::size_t row = 0;
+  while (row < rowCapacity && pieces.Next(line)) {
+    if (!StartsNumeric(line))
+      continue;
+    double xyz[3] = {0.0, 0.0, 0.0};
+    if (hasZ) {
+      double* const values[] = {&xyz[0], &xyz[1], &xyz[2]};
+      CutRegularValues(line, true, values);
+      zColumn[row] = xyz[2];
+    } else {
+      double* const values[] = {&xyz[0], &xyz[1]};
+      CutRegularValues(line, true, values);
+    }
+    xColumn[row] = xyz[0];
+    yColumn[row] = xyz[1];
+    pieces.Stored(row, xyz, hasZ ? 3 : 2);
+    ++row;
+  }
+  return row;
+}
+
+}  // namespace
+
+int ScanHeaderTuned(std::FILE* file, HeaderInfo& info, const ReaderTuning& tuning) {
+  LineReader reader(file, tuning.blockBytes);
+  if (tuning.observer == nullptr) {
+    FastPieces pieces(reader);
+    return Scan(pieces, info, tuning.maxDataLineCount);
+  }
+  ObservedPieces pieces(reader, *tuning.observer);
+  const int result = Scan(pieces, info, tuning.maxDataLineCount);
+  pieces.ReachedEnd();
+  return result;
+}
+
 std::size_t ReadDataLinesTuned(std::FILE* file, double* xColumn, double* yColumn, double* zColumn,
                                bool hasZ, std::size_t rowCapacity, const ReaderTuning& tuning) {
   std::rewind(file);
   LineReader reader(file, tuning.blockBytes);
-  std::string_view line;
-  std::size_t row = 0;
-  while (row < rowCapacity && reader.Next(line)) {
-    if (!StartsNumeric(line))
-      continue;
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
-    if (hasZ) {
-      double* const values[] = {&x, &y, &z};
-      CutRegularValues(line, true, values);
-      zColumn[row] = z;
-    } else {
-      double* const values[] = {&x, &y};
-      CutRegularValues(line, true, values);
-    }
-    xColumn[row] = x;
-    yColumn[row] = y;
-    ++row;
+  if (tuning.observer == nullptr) {
+    FastPieces pieces(reader);
+    return ReadRows(pieces, xColumn, yColumn, zColumn, hasZ, rowCapacity);
   }
-  return row;
+  ObservedPieces pieces(reader, *tuning.observer);
+  return ReadRows(pieces, xColumn, yColumn, zColumn, hasZ, rowCapacity);
 }
 
 }  // namespace vxformat_internal

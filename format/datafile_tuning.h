@@ -7,6 +7,7 @@
 
 #include "datafile.h"
 #include "import_read.h"
+#include "read_observer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,8 @@ inline constexpr std::size_t kDefaultBlockBytes = 256 * 1024;
 struct ReaderTuning {
   std::size_t blockBytes = kDefaultBlockBytes;
   std::int32_t maxDataLineCount = INT32_MAX;
+  // Shown every piece of both passes when set (see read_observer.h).
+  ReadObserver* observer = nullptr;
 };
 
 int ScanHeaderTuned(std::FILE* file, HeaderInfo& info, const ReaderTuning& tuning);

@@ -26,3 +26,10 @@ ReadResult ReadDataFile(std::FILE* file, const char* unwrittenTitle, HeaderInfo&
   return vxformat_internal::ReadDataFileTuned(file, unwrittenTitle, info, columns,
                                               vxformat_internal::ReaderTuning());
 }
+
+ReadResult ReadDataFile(std::FILE* file, const char* unwrittenTitle, HeaderInfo& info,
+                        ColumnArrays& columns, ReadObserver& observer) {
+  vxformat_internal::ReaderTuning tuning;
+  tuning.observer = &observer;
+  return vxformat_internal::ReadDataFileTuned(file, unwrittenTitle, info, columns, tuning);
+}

@@ -10,6 +10,7 @@
 
 #include "column_arrays.h"
 #include "datafile.h"
+#include "read_observer.h"
 
 // How a read ended. Each caller tells these apart for its own messages;
 // more outcomes may join, so a caller names the ones it handles.
@@ -36,5 +37,10 @@ struct ReadResult {
 // findings and `columns` no array. The file stays open.
 ReadResult ReadDataFile(std::FILE* file, const char* unwrittenTitle, HeaderInfo& info,
                         ColumnArrays& columns);
+
+// The same read, with every piece of both passes shown to `observer` as the
+// read meets it (see read_observer.h); what is read stays the same.
+ReadResult ReadDataFile(std::FILE* file, const char* unwrittenTitle, HeaderInfo& info,
+                        ColumnArrays& columns, ReadObserver& observer);
 
 #endif  // VX_FORMAT_IMPORT_READ_H

@@ -29,6 +29,7 @@ LineReader::LineReader(std::FILE* file, std::size_t blockBytes) : file_(file) {
 
 void LineReader::Refill() {
   const std::size_t rest = static_cast<std::size_t>(end_ - pos_);
+  bufferOffset_ += static_cast<std::uint64_t>(pos_ - buffer_);
   std::memmove(buffer_, pos_, rest);
   pos_ = buffer_;
   end_ = buffer_ + rest;
@@ -40,6 +41,7 @@ void LineReader::Refill() {
     atEnd_ = true;
   if (void* ctrlZ = std::memchr(end_, kCtrlZ, got)) {
     got = static_cast<std::size_t>(static_cast<char*>(ctrlZ) - end_);
+    ctrlZOffset_ = static_cast<std::int64_t>(bufferOffset_ + rest + got);
     atEnd_ = true;
   }
   if (got > 0) {
@@ -47,11 +49,37 @@ void LineReader::Refill() {
     lastByte_ = end_[got - 1];
     end_ += got;
   }
-  if (atEnd_ && readAny_ && lastByte_ != '\n')
+  if (atEnd_ && readAny_ && lastByte_ != '\n') {
+    addedLineFeed_ = end_;
     *end_++ = '\n';
+  }
   // What a look past the data sees has at least been written.
   std::memset(end_, 0, kReadAhead);
   FindNextZero();
+}
+
+bool LineReader::NextPiece(PieceView& piece) {
+  char* begin;
+  char* pieceEnd;
+  char* textEnd;
+  if (!NextSpan(begin, pieceEnd, textEnd))
+    return false;
+  const bool added = addedLineFeed_ != nullptr && begin <= addedLineFeed_ && addedLineFeed_ < pos_;
+  piece.text = std::string_view(begin, static_cast<std::size_t>(textEnd - begin));
+  piece.physicalLine = physicalLine_;
+  piece.pieceOfLine = pieceOfLine_;
+  piece.offset = bufferOffset_ + static_cast<std::uint64_t>(begin - buffer_);
+  piece.fileBytes = static_cast<std::uint32_t>(pos_ - begin) - (added ? 1 : 0);
+  piece.endsLine = pieceEnd[-1] == '\n';
+  piece.zeroByte = textEnd < pieceEnd;
+  piece.lineFeedAdded = added;
+  if (piece.endsLine) {
+    ++physicalLine_;
+    pieceOfLine_ = 0;
+  } else {
+    ++pieceOfLine_;
+  }
+  return true;
 }
 
 std::size_t LineReader::CountShortLines(std::size_t most) {

@@ -14,6 +14,7 @@
 #include "datafile.h"
 #include "datafile_tuning.h"
 #include "number.h"
+#include "read_observer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -68,20 +69,22 @@ class LineReader {
 
   // Yields the text of the next piece; false at the end of the file.
   bool Next(std::string_view& text) {
-    if (!atEnd_ && static_cast<std::size_t>(end_ - pos_) < kWindow)
-      Refill();
-    if (pos_ == end_)
+    char* begin;
+    char* pieceEnd;
+    char* textEnd;
+    if (!NextSpan(begin, pieceEnd, textEnd))
       return false;
-    char* const begin = pos_;
-    char* const pieceEnd = CutPiece();
-    char* textEnd = pieceEnd;
-    if (nextZero_ < pieceEnd) {
-      textEnd = nextZero_;
-      FindNextZero();
-    }
     text = std::string_view(begin, static_cast<std::size_t>(textEnd - begin));
     return true;
   }
+
+  // The same piece with where it lies in the file, for an observer. Slower
+  // than Next: only observed reads take it.
+  bool NextPiece(PieceView& piece);
+
+  // The offset of the Ctrl-Z that ended the file for reading; -1 while
+  // there is none.
+  std::int64_t EndOfTextMarkOffset() const { return ctrlZOffset_; }
 
   // Reads on to the end of the file and counts the pieces whose first byte
   // is numeric, but stops once it has counted `most`: the header scan's
@@ -92,6 +95,23 @@ class LineReader {
   // A piece and the byte after it decide where the piece ends: a CR at the
   // 100th place followed by a LF collapses into a LF that still fits.
   static constexpr std::size_t kWindow = MAX_LINE_CHARS + 1;
+
+  // Cuts the next piece: its first byte, its end as it reads and the end of
+  // its text; false at the end of the file.
+  bool NextSpan(char*& begin, char*& pieceEnd, char*& textEnd) {
+    if (!atEnd_ && static_cast<std::size_t>(end_ - pos_) < kWindow)
+      Refill();
+    if (pos_ == end_)
+      return false;
+    begin = pos_;
+    pieceEnd = CutPiece();
+    textEnd = pieceEnd;
+    if (nextZero_ < pieceEnd) {
+      textEnd = nextZero_;
+      FindNextZero();
+    }
+    return true;
+  }
 
   // Ends the piece that starts at pos_, advances pos_ past its bytes and
   // returns the end of the piece as it reads (a dropped CR becomes its LF).
@@ -142,6 +162,12 @@ class LineReader {
   bool atEnd_ = false;
   bool readAny_ = false;
   char lastByte_ = '\0';
+  // Where the buffer lies in the file, and what observers are told of.
+  std::uint64_t bufferOffset_ = 0;
+  std::int64_t ctrlZOffset_ = -1;
+  char* addedLineFeed_ = nullptr;
+  std::uint64_t physicalLine_ = 1;
+  std::uint32_t pieceOfLine_ = 0;
 };
 
 }  // namespace vxformat_internal
