@@ -89,7 +89,11 @@ std::vector<std::string> HostRun::OutLines() const {
 }
 
 HostRun RunHost(const std::vector<std::string>& args) {
-  std::string commandLine = Quote(ProgramFolder() + "vxhost.exe");
+  return RunProgram("vxhost.exe", args);
+}
+
+HostRun RunProgram(const std::string& program, const std::vector<std::string>& args) {
+  std::string commandLine = Quote(ProgramFolder() + program);
   for (const std::string& arg : args)
     commandLine += " " + Quote(arg);
   HANDLE outRead, outWrite, errRead, errWrite;

@@ -20,6 +20,10 @@ struct HostRun {
 // `args` are passed one by one, quoted as the C runtime unquotes them.
 HostRun RunHost(const std::vector<std::string>& args);
 
+// As RunHost, for another program beside the test program (such as
+// "plainhost.exe").
+HostRun RunProgram(const std::string& program, const std::vector<std::string>& args);
+
 // vxhost's trace of an import of `path` with the further arguments.
 HostRun TraceImport(const std::string& path, const std::vector<std::string>& args);
 
