@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "console.h"
 #include "vxrange.h"
 
 namespace {
@@ -10,6 +11,8 @@ namespace {
 constexpr UINT kTickMs = 20;
 constexpr char kDialogClass[] = "#32770";
 constexpr char kRangeCaption[] = "Varlomet Import";
+// The static control that holds a message box's text.
+constexpr int kMessageBoxText = 0xFFFF;
 
 // The range dialog's controls as the trace names them.
 struct Control {
@@ -69,7 +72,7 @@ bool ParseStep(const std::string& word, DialogStep& step) {
 }
 
 std::string WindowText(HWND window) {
-  char text[256] = {};
+  char text[1024] = {};
   GetWindowTextA(window, text, sizeof text);
   return text;
 }
@@ -208,9 +211,19 @@ bool DialogDriver::AnswerOtherDialogs(const std::vector<HWND>& dialogs, HWND ran
       continue;
     answered_.push_back(dialog);
     trace_.Event("other-dialog " + TraceText(WindowText(dialog).c_str()));
+    TellOfClosedMessageBox(dialog);
     PostMessageA(dialog, WM_CLOSE, 0, 0);
   }
   return found;
+}
+
+// A message box that a run without --trace shows is closed unread by any
+// person: its text goes to the console instead, as without a display.
+void DialogDriver::TellOfClosedMessageBox(HWND dialog) const {
+  HWND text = GetDlgItem(dialog, kMessageBoxText);
+  if (trace_.mode() != Trace::Mode::kShow || text == nullptr)
+    return;
+  TellOfMessage(WindowText(text).c_str());
 }
 
 void DialogDriver::NoteOpened(HWND dialog) {

@@ -62,6 +62,7 @@ class DialogDriver {
   static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
   void Tick();
   bool AnswerOtherDialogs(const std::vector<HWND>& dialogs, HWND rangeDialog);
+  void TellOfClosedMessageBox(HWND dialog) const;
   void NoteOpened(HWND dialog);
   bool Take(HWND dialog, const DialogStep& step);
   void Fill(HWND dialog);

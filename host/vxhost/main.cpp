@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "checks.h"
+#include "console.h"
 #include "dialog_driver.h"
 #include "filter.h"
+#include "grid_window.h"
 #include "host_app.h"
 #include "host_window.h"
 #include "options.h"
@@ -84,6 +86,18 @@ HostWindow::QueryHook TraceQueries(Trace& trace) {
   };
 }
 
+// --show: once the output is out, the worksheet in a window of its own,
+// which takes the host window's place on the screen.
+void ShowForAPerson(const HostWindow& window, SheetHandle sheet) {
+  std::fflush(stdout);
+  if (window.topLevel()) {
+    ShowWindow(window.handle(), SW_HIDE);
+    if (ShowWorksheet(sheet))
+      return;
+  }
+  TellOfNoDisplay("--show needs a display");
+}
+
 int RunImport(const ImportOptions& options, const Filter& filter) {
   Trace trace;
   trace.ListenToLibraries();
@@ -132,6 +146,8 @@ int RunImport(const ImportOptions& options, const Filter& filter) {
               "\n");
   }
   trace.PrintWindowNotes();
+  if (options.show)
+    ShowForAPerson(window, sheet);
   theApp.Attach(nullptr, nullptr, false);
   return clean ? kExitDone : kExitCheckFailed;
 }
@@ -162,6 +178,8 @@ int RunExport(const ExportOptions& options, const Filter& filter) {
     trace.Event(line);
   else
     PrintText(line + "\n");
+  if (options.show)
+    ShowForAPerson(window, sheet);
   theApp.Attach(nullptr, nullptr, false);
   return clean ? kExitDone : kExitCheckFailed;
 }
