@@ -287,6 +287,7 @@ int Run(const Command& command) {
 
 int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   Command command;
   if (!Parse(std::vector<std::string>(argv, argv + argc), command)) {
     std::fprintf(stderr,
