@@ -26,6 +26,7 @@
 
 #include "host_window.h"
 #include "report.h"
+#include "thread_windows.h"
 #include "vxprgrsctl.h"
 #include "vxsheetctl.h"
 #include "vxtxtio.h"
@@ -225,14 +226,6 @@ int Import(const Command& command, const Entries& entries, HostWindow& window) {
   return kDone;
 }
 
-// A handle that was a window and is none any more.
-HWND StaleWindow() {
-  HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
-  DestroyWindow(window);
-  return window;
-}
-
 int Export(const Command& command, const Entries& entries, HostWindow& window) {
   SheetHandle sheet = VxSheetCreate();
   char error[512];
@@ -249,8 +242,9 @@ int Export(const Command& command, const Entries& entries, HostWindow& window) {
   SHORT result;
   {
     Watcher watcher(window.handle(), DialogAnswer{});
-    result = entries.exportData(1, 1, command.badWindow ? StaleWindow() : window.handle(), sheet,
-                                b[0], b[1], b[2], b[3], command.positional[1].c_str(), 0, 0, 0, 0);
+    result =
+        entries.exportData(1, 1, command.badWindow ? StaleWindowHandle() : window.handle(), sheet,
+                           b[0], b[1], b[2], b[3], command.positional[1].c_str(), 0, 0, 0, 0);
   }
   VxSheetSetEventSink(nullptr, nullptr);
   Say(GetCursor() == before ? "cursor back" : "cursor not-back");

@@ -5,40 +5,18 @@
 #include <utility>
 
 #include "report.h"
+#include "thread_windows.h"
 #include "vxrange.h"
 
 namespace {
 
 constexpr UINT kTickMs = 20;
-constexpr char kDialogClass[] = "#32770";
 constexpr char kRangeCaption[] = "Varlomet Import";
-// The static control that holds a message box's text.
-constexpr int kMessageBoxText = 0xFFFF;
-
-Watcher* armedWatcher = nullptr;
-
-std::string WindowText(HWND window) {
-  char text[1024] = {};
-  GetWindowTextA(window, text, sizeof text);
-  return text;
-}
 
 std::string ClassOf(HWND window) {
   char name[64] = {};
   GetClassNameA(window, name, sizeof name);
   return name;
-}
-
-BOOL CALLBACK CollectDialog(HWND window, LPARAM found) {
-  if (ClassOf(window) == kDialogClass && IsWindowVisible(window))
-    reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-  return TRUE;
-}
-
-std::vector<HWND> ThreadDialogs() {
-  std::vector<HWND> dialogs;
-  EnumThreadWindows(GetCurrentThreadId(), &CollectDialog, reinterpret_cast<LPARAM>(&dialogs));
-  return dialogs;
 }
 
 void Click(HWND dialog, int id) {
@@ -128,23 +106,7 @@ std::vector<std::string> DescribeRangeDialog(HWND dialog, HWND hostWindow) {
 }
 
 Watcher::Watcher(HWND hostWindow, DialogAnswer answer)
-    : hostWindow_(hostWindow), answer_(std::move(answer)) {
-  timer_ = SetTimer(nullptr, 0, kTickMs, &Watcher::OnTimer);
-  if (timer_ != 0)
-    armedWatcher = this;
-}
-
-Watcher::~Watcher() {
-  if (timer_ == 0)
-    return;
-  KillTimer(nullptr, timer_);
-  armedWatcher = nullptr;
-}
-
-void CALLBACK Watcher::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-  if (armedWatcher != nullptr)
-    armedWatcher->Tick();
-}
+    : hostWindow_(hostWindow), answer_(std::move(answer)), ticker_(kTickMs, [this] { Tick(); }) {}
 
 // Message boxes first: while one is up, the dialog under it waits.
 void Watcher::Tick() {
@@ -169,7 +131,7 @@ void Watcher::AnswerMessageBox(HWND box) {
   }
   boxesSeen_.push_back(box);
   Say("message owner=" + OwnerName(box) + " caption=" + Quoted(WindowText(box)) +
-      " text=" + Quoted(WindowText(GetDlgItem(box, kMessageBoxText))));
+      " text=" + Quoted(WindowText(GetDlgItem(box, kMessageBoxTextId))));
   PostMessageA(box, WM_CLOSE, 0, 0);
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "thread_windows.h"
+
 // How the range dialog is answered: Cancel, or the four entries typed in
 // (any text, in the order First Row, Last Row, First Column, Last Column)
 // and OK.
@@ -23,12 +25,10 @@ class Watcher {
   // Armed for the lifetime of the object; hostWindow is the window that
   // plainhost gives the filter.
   Watcher(HWND hostWindow, DialogAnswer answer);
-  ~Watcher();
   Watcher(const Watcher&) = delete;
   Watcher& operator=(const Watcher&) = delete;
 
  private:
-  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
   void Tick();
   void AnswerMessageBox(HWND box);
   void AnswerRangeDialog(HWND dialog);
@@ -36,11 +36,12 @@ class Watcher {
 
   HWND hostWindow_;
   DialogAnswer answer_;
-  UINT_PTR timer_ = 0;
   HWND rangeDialog_ = nullptr;
   bool answered_ = false;
   bool leftOpen_ = false;
   std::vector<HWND> boxesSeen_;
+  // Last: it ticks only once everything above is there.
+  ThreadTicker ticker_;
 };
 
 // The lines plainhost prints about the range dialog as it opened: whether

@@ -17,6 +17,7 @@
 #include "host_window.h"
 #include "options.h"
 #include "sheet_printer.h"
+#include "thread_windows.h"
 #include "trace.h"
 #include "vxprgrsctl.h"
 #include "vxsheetctl.h"
@@ -46,14 +47,6 @@ std::string HexResult(LONG result) {
   char text[32];
   std::snprintf(text, sizeof text, "result 0x%08lx", static_cast<unsigned long>(result));
   return text;
-}
-
-// A handle that was a window and is none any more.
-HWND StaleWindowHandle() {
-  HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
-  DestroyWindow(window);
-  return window;
 }
 
 void PlanImportFaults(const ImportOptions& options) {
