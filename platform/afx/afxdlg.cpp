@@ -114,7 +114,8 @@ BOOL CALLBACK TakeForemostWindow(HWND window, LPARAM found) {
   return FALSE;
 }
 
-// The thread's top-level windows come in their order from the top.
+// The thread's top-level windows come in the order the system keeps them,
+// the one on top first.
 HWND ForemostThreadWindow() {
   HWND found = nullptr;
   EnumThreadWindows(GetCurrentThreadId(), &TakeForemostWindow, reinterpret_cast<LPARAM>(&found));
