@@ -135,6 +135,20 @@ TEST_F(DialogPlacement, AHiddenOwnerLeavesItCentredOnTheWorkArea) {
   EXPECT_TRUE(Centred(opened.rect, WorkArea()));
 }
 
+// A host not built on the runtime has no main window here; when its window
+// is not active either, the thread's foremost window owns the dialog.
+TEST_F(DialogPlacement, WithoutAMainOrActiveWindowTheForemostWindowOwnsIt) {
+  MakeOwner(100, 80, 600, 400, false);
+  TheTestApp().m_pMainWnd = nullptr;
+  ShowWindow(owner_, SW_SHOWNOACTIVATE);
+  SetActiveWindow(nullptr);
+  if (GetActiveWindow() != nullptr)
+    GTEST_SKIP() << "the display keeps a window of the thread active";
+  const Opened opened = Open(IDD_UNPLACED);
+  EXPECT_EQ(opened.owner, owner_);
+  EXPECT_TRUE(Centred(opened.rect, OwnerRect()));
+}
+
 // The system places it from the owner's top-left corner; the runtime
 // leaves it there.
 TEST_F(DialogPlacement, APlacedTemplateKeepsItsPlace) {
