@@ -176,7 +176,8 @@ class AFX_API CDialog : public CWnd {
   ~CDialog() override;
 
   // IDOK or IDCANCEL as the dialog ended; -1 when the template is missing
-  // or the dialog cannot be created.
+  // or the dialog cannot be created. The owner is AfxGetSafeOwner of the
+  // parent; a template at 0, 0 opens centred on it.
   virtual INT_PTR DoModal();
   void EndDialog(int nResult);
 
