@@ -22,15 +22,15 @@ constexpr char kNotOpened[] = "Error opening file for export : \n\"%s\"";
 constexpr char kNotWritten[] = "Error writing file for export : \n\"%s\"";
 
 // The wait cursor belongs to the caller's application object: the writer
-// switches no module state, so AfxGetApp answers the host's.
+// switches no module state, so a command target's wait cursor is the
+// host's. A host whose module state holds no application object (one not
+// built on our runtime) still gets it: the runtime keeps it then.
 void BeginWait() {
-  if (CWinApp* app = AfxGetApp())
-    app->BeginWaitCursor();
+  CCmdTarget().BeginWaitCursor();
 }
 
 void EndWait() {
-  if (CWinApp* app = AfxGetApp())
-    app->EndWaitCursor();
+  CCmdTarget().EndWaitCursor();
 }
 
 // A library that leaves its text unterminated must not make us read on

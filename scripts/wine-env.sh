@@ -32,15 +32,27 @@ vx_wine_prefix() {
 }
 
 # Starts a persistent wineserver and wine's background services before a
-# test run, so that they do not hold ctest's output pipe open.
+# test run, so that they do not hold ctest's output pipe open. A server that
+# already runs in the prefix (a session of the user's, or the one that a
+# calling script started) is used as it is: `wineserver -p` then refuses
+# with a status of its own, and the server stays its owner's to stop.
+# Sets VX_WINESERVER_OURS to 1 when this call started the server.
 vx_wine_up() {
   vx_wine_prefix
-  wineserver -p >/dev/null 2>&1 </dev/null
+  VX_WINESERVER_OURS=0
+  if wineserver -p >/dev/null 2>&1 </dev/null; then
+    VX_WINESERVER_OURS=1
+  fi
   env -u DISPLAY wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 }
 
+# Stops the wineserver only when vx_wine_up started it, so that a script
+# never ends a session that the user had open in the same prefix.
 vx_wine_down() {
-  wineserver -k >/dev/null 2>&1 || true
+  if [ "${VX_WINESERVER_OURS:-0}" = 1 ]; then
+    wineserver -k >/dev/null 2>&1 || true
+  fi
+  VX_WINESERVER_OURS=0
 }
 
 # Starts Xvfb on a free display and exports DISPLAY; sets VX_XVFB_PID.

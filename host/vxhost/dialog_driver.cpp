@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <sstream>
 
+#include "console.h"
+#include "thread_windows.h"
 #include "vxrange.h"
 
 namespace {
 
 constexpr UINT kTickMs = 20;
-constexpr char kDialogClass[] = "#32770";
 constexpr char kRangeCaption[] = "Varlomet Import";
 
 // The range dialog's controls as the trace names them.
@@ -68,31 +69,6 @@ bool ParseStep(const std::string& word, DialogStep& step) {
   return true;
 }
 
-std::string WindowText(HWND window) {
-  char text[256] = {};
-  GetWindowTextA(window, text, sizeof text);
-  return text;
-}
-
-bool IsDialogWindow(HWND window) {
-  char className[32] = {};
-  GetClassNameA(window, className, sizeof className);
-  return std::string(className) == kDialogClass && IsWindowVisible(window);
-}
-
-BOOL CALLBACK CollectDialog(HWND window, LPARAM found) {
-  if (IsDialogWindow(window))
-    reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-  return TRUE;
-}
-
-// The visible dialog windows of this thread.
-std::vector<HWND> ThreadDialogs() {
-  std::vector<HWND> dialogs;
-  EnumThreadWindows(GetCurrentThreadId(), &CollectDialog, reinterpret_cast<LPARAM>(&dialogs));
-  return dialogs;
-}
-
 HWND FindRangeDialog(const std::vector<HWND>& dialogs) {
   for (HWND dialog : dialogs) {
     if (WindowText(dialog) == kRangeCaption)
@@ -121,8 +97,6 @@ bool FileExists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-DialogDriver* armedDriver = nullptr;
-
 }  // namespace
 
 bool ParseDialogKeys(const std::string& script, std::vector<DialogStep>& steps, std::string& bad) {
@@ -147,23 +121,8 @@ DialogDriver::DialogDriver(const DialogAnswer& answer, Trace& trace, bool armed)
   } else if (answer_.kind == DialogAnswer::Kind::kCancel) {
     answer_.steps = {{DialogStep::Kind::kClick, static_cast<UINT>(IDCANCEL), {}}};
   }
-  if (!armed || armedDriver != nullptr)
-    return;
-  timer_ = SetTimer(nullptr, 0, kTickMs, &DialogDriver::OnTimer);
-  if (timer_ != 0)
-    armedDriver = this;
-}
-
-DialogDriver::~DialogDriver() {
-  if (timer_ == 0)
-    return;
-  KillTimer(nullptr, timer_);
-  armedDriver = nullptr;
-}
-
-void CALLBACK DialogDriver::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-  if (armedDriver != nullptr)
-    armedDriver->Tick();
+  if (armed)
+    ticker_.emplace(kTickMs, [this] { Tick(); });
 }
 
 // A step can open a message box, whose own loop ticks again: the inner
@@ -208,9 +167,19 @@ bool DialogDriver::AnswerOtherDialogs(const std::vector<HWND>& dialogs, HWND ran
       continue;
     answered_.push_back(dialog);
     trace_.Event("other-dialog " + TraceText(WindowText(dialog).c_str()));
+    TellOfClosedMessageBox(dialog);
     PostMessageA(dialog, WM_CLOSE, 0, 0);
   }
   return found;
+}
+
+// A message box that a run without --trace shows is closed unread by any
+// person: its text goes to the console instead, as without a display.
+void DialogDriver::TellOfClosedMessageBox(HWND dialog) const {
+  HWND text = GetDlgItem(dialog, kMessageBoxTextId);
+  if (trace_.mode() != Trace::Mode::kShow || text == nullptr)
+    return;
+  TellOfMessage(WindowText(text).c_str());
 }
 
 void DialogDriver::NoteOpened(HWND dialog) {

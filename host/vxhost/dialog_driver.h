@@ -11,9 +11,11 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "thread_windows.h"
 #include "trace.h"
 
 // One step of an answer; see kUsage (--dialog-keys) for the spelling.
@@ -54,14 +56,13 @@ class DialogDriver {
  public:
   // Does nothing unless `armed` (a silent import shows no dialog).
   DialogDriver(const DialogAnswer& answer, Trace& trace, bool armed);
-  ~DialogDriver();
   DialogDriver(const DialogDriver&) = delete;
   DialogDriver& operator=(const DialogDriver&) = delete;
 
  private:
-  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
   void Tick();
   bool AnswerOtherDialogs(const std::vector<HWND>& dialogs, HWND rangeDialog);
+  void TellOfClosedMessageBox(HWND dialog) const;
   void NoteOpened(HWND dialog);
   bool Take(HWND dialog, const DialogStep& step);
   void Fill(HWND dialog);
@@ -69,7 +70,7 @@ class DialogDriver {
 
   DialogAnswer answer_;
   Trace& trace_;
-  UINT_PTR timer_ = 0;
+  std::optional<ThreadTicker> ticker_;
   bool inTick_ = false;
   std::size_t nextStep_ = 0;
   HWND opened_ = nullptr;

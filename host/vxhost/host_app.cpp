@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "console.h"
+
 void HostApp::Attach(Trace* trace, HWND hostWindow, bool display) {
   trace_ = trace;
   hostWindow_ = hostWindow;
@@ -23,7 +25,7 @@ int HostApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT /*nIDPrompt*/) {
       return answer;
   }
   // No box can be shown: the text still reaches the person at the console.
-  std::fprintf(stderr, "vxhost: message: %s\n", TraceText(lpszPrompt).c_str());
+  TellOfMessage(lpszPrompt);
   return IDOK;
 }
 
@@ -37,4 +39,11 @@ void HostApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {
   if (trace_ != nullptr)
     trace_->Event("help " + std::to_string(static_cast<unsigned long>(dwData)));
   CWinApp::WinHelp(dwData, nCmd);
+}
+
+void HostApp::EnableModeless(BOOL bEnable) {
+  if (bEnable || display_ || toldNoDisplay_)
+    return;
+  toldNoDisplay_ = true;
+  TellOfNoDisplay("the range dialog needs a display; use --silent or --range");
 }

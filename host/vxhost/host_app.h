@@ -20,6 +20,9 @@ class HostApp : public CWinApp {
   int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt) override;
   void DoWaitCursor(int nCode) override;
   void WinHelp(DWORD_PTR dwData, UINT nCmd) override;
+  // The filter is about to show its range dialog: without a display it
+  // cannot, and the person at the console is told so, once.
+  void EnableModeless(BOOL bEnable) override;
 
  private:
   Trace::Mode Mode() const { return trace_ != nullptr ? trace_->mode() : Trace::Mode::kShow; }
@@ -28,6 +31,7 @@ class HostApp : public CWinApp {
   Trace* trace_ = nullptr;
   HWND hostWindow_ = nullptr;
   bool display_ = false;
+  bool toldNoDisplay_ = false;
 };
 
 #endif  // VX_HOST_VXHOST_HOST_APP_H

@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "checks.h"
+#include "console.h"
 #include "dialog_driver.h"
 #include "filter.h"
+#include "grid_window.h"
 #include "host_app.h"
 #include "host_window.h"
 #include "options.h"
 #include "sheet_printer.h"
+#include "thread_windows.h"
 #include "trace.h"
 #include "vxprgrsctl.h"
 #include "vxsheetctl.h"
@@ -46,14 +49,6 @@ std::string HexResult(LONG result) {
   return text;
 }
 
-// A handle that was a window and is none any more.
-HWND StaleWindowHandle() {
-  HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
-  DestroyWindow(window);
-  return window;
-}
-
 void PlanImportFaults(const ImportOptions& options) {
   VxSheetResetCalls();
   for (int n : options.failingPuts)
@@ -82,6 +77,18 @@ HostWindow::QueryHook TraceQueries(Trace& trace) {
   return [&trace](WPARAM wParam) {
     trace.Event("query " + std::to_string(static_cast<unsigned long>(wParam)));
   };
+}
+
+// --show: once the output is out, the worksheet in a window of its own,
+// which takes the host window's place on the screen.
+void ShowForAPerson(const HostWindow& window, SheetHandle sheet) {
+  std::fflush(stdout);
+  if (window.topLevel()) {
+    ShowWindow(window.handle(), SW_HIDE);
+    if (ShowWorksheet(sheet))
+      return;
+  }
+  TellOfNoDisplay("--show needs a display");
 }
 
 int RunImport(const ImportOptions& options, const Filter& filter) {
@@ -132,6 +139,8 @@ int RunImport(const ImportOptions& options, const Filter& filter) {
               "\n");
   }
   trace.PrintWindowNotes();
+  if (options.show)
+    ShowForAPerson(window, sheet);
   theApp.Attach(nullptr, nullptr, false);
   return clean ? kExitDone : kExitCheckFailed;
 }
@@ -162,6 +171,8 @@ int RunExport(const ExportOptions& options, const Filter& filter) {
     trace.Event(line);
   else
     PrintText(line + "\n");
+  if (options.show)
+    ShowForAPerson(window, sheet);
   theApp.Attach(nullptr, nullptr, false);
   return clean ? kExitDone : kExitCheckFailed;
 }

@@ -11,9 +11,9 @@ const char kUsage[] =
     R"USAGE(usage: vxhost import FILE [--silent | --range FR,LR,FC,LC | --cancel] [--at COLUMN,ROW]
                     [--fail-put N[,N...]] [--stop-at-update K] [--no-progress] [--trace]
                     [--exhaust-memory] [--repeat N] [--report-windows]
-                    [--dialog-keys "STEP ..."]
+                    [--dialog-keys "STEP ..."] [--show]
        vxhost export SHEET OUT --block C1,R1,C2,R2 [--trace]
-                    [--host-values V1,V2] [--null-sheet] [--bad-window]
+                    [--host-values V1,V2] [--null-sheet] [--bad-window] [--show]
        vxhost exports
        vxhost --help
 
@@ -34,13 +34,20 @@ export   loads the worksheet file SHEET and calls _ExportData(1, 1,
 exports  prints "ORDINAL NAME" for the five exports found by ordinal, then
          the answers of _IsImportableData(0) and _IsImportablePage(0).
 
+--show   after the output, with a display: a window "TITLE - vxhost" holds
+         the worksheet (imported into, or exported from) in a grid, a
+         column of row numbers and one per worksheet column headed by its
+         title (or its number); vxhost ends when it is closed. Without a
+         display, standard error says so.
+
 Output. Without --trace, import prints the worksheet: "title S" (or
 "title (none)"), one "column-title C S" line per titled column, then a
 table of the cells (a header line "row" and the column numbers, then a
 line per worksheet row; "-" for an empty cell; of more than 20 rows the
 first 10 and last 5, with a line "... N rows left out"; "no cells" when
 there are none); then "result 0xXXXXXXXX". Export prints "result N".
-Message boxes are shown, or, without a display, printed to standard error.
+Message boxes are shown, or, without a display, printed to standard error;
+so is a message box that vxhost closes itself while it answers the dialog.
 With --trace both print one event a line, in the order the calls happened,
 and nothing else: query W, message S, dialog FR LR FC LC, title S,
 column-title C S, put C R V (V by %.17g), put-failed C R, progress-open,
@@ -60,7 +67,9 @@ is still open (an entry was refused), vxhost records "dialog-left-open" and
 presses Cancel. While it answers, vxhost closes every other dialog window
 of the import (a message box that a run without --trace shows, or a dialog
 that is not the filter's), recording "other-dialog S" with its caption.
-Without a display the dialog cannot open: no dialog event, result 0.
+Without a display the dialog cannot open: no dialog event, result 0, and
+standard error says "vxhost: the range dialog needs a display; use --silent
+or --range".
   --dialog-keys "STEP ..."  steps separated by blanks:
       tab, enter, esc, f1  that key, pressed where the focus is
       type=TEXT            selects the focused edit's text and types TEXT
@@ -203,6 +212,7 @@ void DefineImport(CLI::App& command, ImportOptions& options, ImportChoices& choi
   command.add_flag("--trace", options.trace);
   command.add_flag("--exhaust-memory", options.exhaustMemory);
   command.add_flag("--report-windows", options.reportWindows);
+  command.add_flag("--show", options.show);
 }
 
 void DefineExport(CLI::App& command, ExportOptions& options, bool& haveBlock) {
@@ -222,6 +232,7 @@ void DefineExport(CLI::App& command, ExportOptions& options, bool& haveBlock) {
   command.add_flag("--trace", options.trace);
   command.add_flag("--null-sheet", options.nullSheet);
   command.add_flag("--bad-window", options.badWindow);
+  command.add_flag("--show", options.show);
 }
 
 // The words after the command, told apart as vxhost always has: a word

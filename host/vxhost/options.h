@@ -30,6 +30,7 @@ struct ImportOptions {
   bool exhaustMemory = false;
   int repeat = 0;  // 0: once, without the growth line
   bool reportWindows = false;
+  bool show = false;  // the worksheet in a window afterwards, until closed
 };
 
 struct ExportOptions {
@@ -41,6 +42,7 @@ struct ExportOptions {
   unsigned long hostValue1 = 1, hostValue2 = 1;
   bool nullSheet = false;
   bool badWindow = false;
+  bool show = false;  // the worksheet in a window afterwards, until closed
 };
 
 struct Options {

@@ -14,7 +14,51 @@ void CWnd::GetDlgItem(int nID, HWND* phWnd) const {
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
   CDataExchange dx(this, bSaveAndValidate);
   DoDataExchange(&dx);
+  dx.SettleNotANumber();
   return !dx.Failed();
+}
+
+namespace {
+
+// The work area of the monitor that holds most of `window`, or of the
+// primary monitor.
+RECT WorkAreaOf(HWND window) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  HMONITOR handle = MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY);
+  if (handle != nullptr && GetMonitorInfoA(handle, &monitor))
+    return monitor.rcWork;
+  RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  return area;
+}
+
+// The start that centres a length on [low, high) and keeps it inside
+// [areaLow, areaHigh) as far as it fits.
+LONG CentredStart(LONG low, LONG high, LONG length, LONG areaLow, LONG areaHigh) {
+  LONG start = low + (high - low - length) / 2;
+  if (start + length > areaHigh)
+    start = areaHigh - length;
+  if (start < areaLow)
+    start = areaLow;
+  return start;
+}
+
+}  // namespace
+
+void CWnd::CenterWindow(CWnd* pAlternateOwner) {
+  HWND owner = pAlternateOwner != nullptr ? pAlternateOwner->m_hWnd : GetWindow(m_hWnd, GW_OWNER);
+  const RECT area = WorkAreaOf(owner != nullptr ? owner : m_hWnd);
+  RECT centre = area;
+  if (owner != nullptr && IsWindowVisible(owner) && !IsIconic(owner))
+    GetWindowRect(owner, &centre);
+  RECT window;
+  GetWindowRect(m_hWnd, &window);
+  const LONG width = window.right - window.left;
+  const LONG height = window.bottom - window.top;
+  const LONG x = CentredStart(centre.left, centre.right, width, area.left, area.right);
+  const LONG y = CentredStart(centre.top, centre.bottom, height, area.top, area.bottom);
+  SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CWnd::DoDataExchange(CDataExchange* /*pDX*/) {}
@@ -63,8 +107,69 @@ CWnd* AfxGetMainWnd() {
 
 namespace {
 
+BOOL CALLBACK TakeForemostWindow(HWND window, LPARAM found) {
+  if (!IsWindowVisible(window) || !IsWindowEnabled(window))
+    return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// The thread's top-level windows come in the order the system keeps them,
+// the one on top first.
+HWND ForemostThreadWindow() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), &TakeForemostWindow, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+}  // namespace
+
+HWND AfxGetSafeOwner(HWND hParent) {
+  HWND owner = hParent;
+  if (owner == nullptr) {
+    CWnd* mainWnd = AfxGetMainWnd();
+    owner = mainWnd != nullptr ? mainWnd->m_hWnd : nullptr;
+  }
+  if (owner == nullptr)
+    owner = GetActiveWindow();
+  if (owner == nullptr)
+    owner = ForemostThreadWindow();
+  if (owner == nullptr || !IsWindow(owner))
+    return nullptr;
+  HWND root = GetAncestor(owner, GA_ROOT);
+  return root != nullptr ? root : owner;
+}
+
+namespace {
+
 // RT_DIALOG, in its 8-bit form whatever the build's character set.
 const LPCSTR kDialogResource = MAKEINTRESOURCEA(5);
+
+// Where a template places its dialog, from either form of the template
+// (DLGTEMPLATEEX begins with the version 1 and the signature 0xFFFF).
+struct TemplatePlacement {
+  DWORD style;
+  short x;
+  short y;
+};
+
+TemplatePlacement PlacementOf(LPCDLGTEMPLATEA dialogTemplate) {
+  const auto* words = reinterpret_cast<const WORD*>(dialogTemplate);
+  if (words[0] == 1 && words[1] == 0xFFFF) {
+    // dlgVer, signature, helpID, exStyle, style, cDlgItems, x, y.
+    DWORD style;
+    CopyMemory(&style, words + 6, sizeof style);
+    return {style, static_cast<short>(words[9]), static_cast<short>(words[10])};
+  }
+  return {dialogTemplate->style, dialogTemplate->x, dialogTemplate->y};
+}
+
+// A template at 0, 0 leaves the place to the class library, which centres
+// the dialog on its owner; DS_CENTER asks the system instead.
+bool LeavesPlaceToUs(LPCDLGTEMPLATEA dialogTemplate) {
+  const TemplatePlacement placement = PlacementOf(dialogTemplate);
+  return placement.x == 0 && placement.y == 0 && (placement.style & DS_CENTER) == 0;
+}
 
 }  // namespace
 
@@ -81,23 +186,6 @@ CDialog::~CDialog() {
     DestroyWindow(m_hWnd);
 }
 
-// The parent if there is one, else the application's main window, else the
-// thread's active window; always the top-level window that holds it, since
-// only a top-level window can own a dialog.
-HWND CDialog::OwnerWindow() const {
-  HWND owner = m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : nullptr;
-  if (owner == nullptr) {
-    CWnd* mainWnd = AfxGetMainWnd();
-    owner = mainWnd != nullptr ? mainWnd->m_hWnd : nullptr;
-  }
-  if (owner == nullptr)
-    owner = GetActiveWindow();
-  if (owner == nullptr || !IsWindow(owner))
-    return nullptr;
-  HWND root = GetAncestor(owner, GA_ROOT);
-  return root != nullptr ? root : owner;
-}
-
 // The template is looked up through the current resource handle, so a DLL
 // that shows its own dialog makes its own module current for resources
 // first.
@@ -110,7 +198,11 @@ INT_PTR CDialog::DoModal() {
   if (dialogTemplate == nullptr)
     return -1;
 
-  HWND owner = OwnerWindow();
+  m_bCentreOnOpen = LeavesPlaceToUs(dialogTemplate);
+  CWinApp* app = AfxGetApp();
+  if (app != nullptr)
+    app->EnableModeless(FALSE);
+  HWND owner = AfxGetSafeOwner(m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : nullptr);
   const bool disableOwner = owner != nullptr && IsWindowEnabled(owner);
   if (disableOwner)
     EnableWindow(owner, FALSE);
@@ -133,6 +225,8 @@ INT_PTR CDialog::DoModal() {
     DestroyWindow(window);
   }
   m_hWnd = nullptr;
+  if (app != nullptr)
+    app->EnableModeless(TRUE);
   return m_nModalResult;
 }
 
@@ -196,6 +290,10 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM
     auto* dialog = reinterpret_cast<CDialog*>(lParam);
     SetWindowLongPtrA(hWnd, DWLP_USER, lParam);
     dialog->m_hWnd = hWnd;
+    // Before it is shown, and before OnInitDialog, which may place it
+    // itself.
+    if (dialog->m_bCentreOnOpen)
+      dialog->CenterWindow();
     return dialog->OnInitDialog();
   }
   auto* dialog = reinterpret_cast<CDialog*>(GetWindowLongPtrA(hWnd, DWLP_USER));
@@ -236,9 +334,40 @@ void CDataExchange::Fail() {
 
 namespace {
 
-// Our own wording for the two refusals.
-constexpr char kNotAWholeNumber[] = "Please enter a whole number from 0 to 4294967295.";
+// Our own wording for the two refusals: an entry that is no number, and a
+// number outside its field's bounds.
+constexpr char kNotAWholeNumber[] = "Please enter a whole number from %u to %u.";
 constexpr char kOutOfRange[] = "Please enter a whole number between %u and %u.";
+
+void Refuse(CDataExchange* pDX, const char* format, UINT minVal, UINT maxVal) {
+  char text[128];
+  wsprintfA(text, format, minVal, maxVal);
+  AfxMessageBox(text, MB_ICONEXCLAMATION | MB_OK, 0);
+  pDX->Fail();
+}
+
+}  // namespace
+
+void CDataExchange::DeferNotANumber(UINT typeMin, UINT typeMax) {
+  m_bFailed = TRUE;
+  m_bNotANumber = TRUE;
+  m_typeMin = typeMin;
+  m_typeMax = typeMax;
+}
+
+BOOL CDataExchange::SettleNotANumber(UINT minVal, UINT maxVal) {
+  if (!m_bNotANumber)
+    return FALSE;
+  m_bNotANumber = FALSE;
+  Refuse(this, kNotAWholeNumber, minVal, maxVal);
+  return TRUE;
+}
+
+void CDataExchange::SettleNotANumber() {
+  SettleNotANumber(m_typeMin, m_typeMax);
+}
+
+namespace {
 
 // Blanks around the digits are allowed; a sign, anything else, or a value
 // beyond 32 bits is not.
@@ -262,14 +391,11 @@ bool ParseUInt(const char* text, UINT& value) {
   return true;
 }
 
-void Refuse(CDataExchange* pDX, const char* message) {
-  AfxMessageBox(message, MB_ICONEXCLAMATION | MB_OK, 0);
-  pDX->Fail();
-}
-
 }  // namespace
 
 void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) {
+  // A refusal still waiting for bounds had none: its exchange is over.
+  pDX->SettleNotANumber();
   if (pDX->Failed())
     return;
   HWND control = pDX->PrepareEditCtrl(nIDC);
@@ -286,18 +412,18 @@ void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) {
   UINT entered = 0;
   if (length >= static_cast<int>(sizeof text) ||
       GetWindowTextA(control, text, sizeof text) != length || !ParseUInt(text, entered)) {
-    Refuse(pDX, kNotAWholeNumber);
+    pDX->DeferNotANumber(0, 0xFFFFFFFFu);
     return;
   }
   value = entered;
 }
 
+// Right after its field's DDX_Text: a refusal of that entry waits for
+// these bounds.
 void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal) {
-  if (!pDX->m_bSaveAndValidate || pDX->Failed())
+  if (!pDX->m_bSaveAndValidate || pDX->SettleNotANumber(minVal, maxVal) || pDX->Failed())
     return;
   if (minVal <= value && value <= maxVal)
     return;
-  char text[128];
-  wsprintfA(text, kOutOfRange, minVal, maxVal);
-  Refuse(pDX, text);
+  Refuse(pDX, kOutOfRange, minVal, maxVal);
 }

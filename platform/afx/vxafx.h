@@ -67,7 +67,9 @@ class AFX_API CObject {
 
 class AFX_API CCmdTarget : public CObject {
  public:
-  // Through the current module state's application object (DoWaitCursor).
+  // Through the current module state's application object (DoWaitCursor);
+  // when the state has none, the runtime keeps the wait cursor itself in
+  // the same way, so that a host not built on it shows it too.
   void BeginWaitCursor();
   void EndWaitCursor();
 
@@ -103,6 +105,9 @@ class AFX_API CWinApp : public CWinThread {
   virtual void DoWaitCursor(int nCode);
   // The application's help, asked for a context.
   virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
+  // Told FALSE before a modal dialog whose template was found is created,
+  // and TRUE after it has gone (or failed to be created).
+  virtual void EnableModeless(BOOL bEnable);
 
   HINSTANCE m_hInstance = nullptr;
   LPSTR m_lpCmdLine = nullptr;
@@ -135,6 +140,11 @@ class AFX_API CWnd : public CCmdTarget {
   HWND GetSafeHwnd() const { return m_hWnd; }
   void GetDlgItem(int nID, HWND* phWnd) const;
 
+  // Centres the window on its owner (or on pAlternateOwner), or on the
+  // screen's work area when the owner is hidden or minimised, and keeps it
+  // within that work area.
+  void CenterWindow(CWnd* pAlternateOwner = nullptr);
+
   // Runs DoDataExchange towards the fields (TRUE) or towards the controls
   // (FALSE); FALSE when an entry was refused.
   BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
@@ -166,7 +176,8 @@ class AFX_API CDialog : public CWnd {
   ~CDialog() override;
 
   // IDOK or IDCANCEL as the dialog ended; -1 when the template is missing
-  // or the dialog cannot be created.
+  // or the dialog cannot be created. The owner is AfxGetSafeOwner of the
+  // parent; a template at 0, 0 opens centred on it.
   virtual INT_PTR DoModal();
   void EndDialog(int nResult);
 
@@ -187,8 +198,11 @@ class AFX_API CDialog : public CWnd {
 
  private:
   static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
-  HWND OwnerWindow() const;
   BOOL OnCommand(WPARAM wParam);
+
+  // The template leaves the position to the class library (0, 0): the
+  // dialog is centred on its owner when it opens.
+  bool m_bCentreOnOpen = false;
 
   DECLARE_MESSAGE_MAP()
 };
@@ -209,6 +223,17 @@ class AFX_API CDataExchange {
   void Fail();
   BOOL Failed() const { return m_bFailed; }
 
+  // An entry that is no number at all stops the exchange at once, but its
+  // message waits for the bounds of its field: the validation that follows
+  // its exchange names them (SettleNotANumber with its bounds). Any other
+  // step, or the end of the exchange, settles it with the bounds of the
+  // type itself.
+  void DeferNotANumber(UINT typeMin, UINT typeMax);
+  // Shows the waiting refusal with the bounds given; FALSE when none waits.
+  BOOL SettleNotANumber(UINT minVal, UINT maxVal);
+  // With the bounds of the type, as deferred.
+  void SettleNotANumber();
+
   BOOL m_bSaveAndValidate;
   CWnd* m_pDlgWnd;
   HWND m_hWndLastControl = nullptr;
@@ -216,15 +241,27 @@ class AFX_API CDataExchange {
 
  private:
   BOOL m_bFailed = FALSE;
+  BOOL m_bNotANumber = FALSE;
+  UINT m_typeMin = 0;
+  UINT m_typeMax = 0;
 };
 
 // A UINT field and an edit control: decimal text in the control; on saving,
-// text that is not an unsigned 32-bit whole number is refused.
+// text that is not an unsigned 32-bit whole number is refused, with a
+// message that names the bounds of the DDV_MinMaxUInt that follows for the
+// same field (or 0 to 4294967295 when none follows).
 AFX_API void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value);
 // On saving, refuses a value outside minVal to maxVal (inclusive).
 AFX_API void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal);
 
 AFX_API CWnd* AfxGetMainWnd();
+
+// The window that is to own a message box or a modal dialog: hParent if
+// given, else the application's main window, else the thread's active
+// window, else the thread's foremost visible and enabled top-level window
+// (a host that is not built on this runtime has no main window here);
+// always the top-level window that holds it. Null when there is none.
+AFX_API HWND AfxGetSafeOwner(HWND hParent);
 
 struct AFX_API AFX_MODULE_STATE {
   AFX_MODULE_STATE(BOOL bDLL, WNDPROC pfnAfxWndProc = nullptr, DWORD dwVersion = AFX_DLL_VERSION);
@@ -313,8 +350,14 @@ AFX_API HINSTANCE AfxGetInstanceHandle();
 AFX_API HINSTANCE AfxGetResourceHandle();
 AFX_API void AfxSetResourceHandle(HINSTANCE hInstResource);
 
-// Through the current module state's application object; a plain
-// MessageBoxA when the state has none.
+// The name of the current module state's application; the executable's
+// file name without folder and extension when the state has none.
+AFX_API LPCSTR AfxGetAppName();
+
+// Through the current module state's application object. When the state
+// has none (the caller is not built on this runtime), the box is owned by
+// AfxGetSafeOwner(null) and captioned AfxGetAppName(), as an application's
+// own box would be.
 AFX_API int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 
 AFX_API BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine,

@@ -14,7 +14,8 @@
 
 namespace {
 
-const char kNotAWholeNumber[] = "Please enter a whole number from 0 to 4294967295.";
+// A field of the range dialog takes 0 to 9999999, whatever DDX_Text alone would take.
+const char kNotAWholeNumber[] = "Please enter a whole number from 0 to 9999999.";
 const char kOutOfRange[] = "Please enter a whole number between 0 and 9999999.";
 
 class DialogTest : public testing::Test {

@@ -51,6 +51,8 @@ struct TraceCase {
   std::optional<std::string> content;  // none: the file does not exist
   std::vector<std::string> options;
   std::function<Events(const std::string& path)> expected;
+  // What vxhost tells the console beside the trace.
+  const char* err = "";
 };
 
 const std::vector<int> kFailingSome = {1, 50, 120};
@@ -104,11 +106,13 @@ const TraceCase kCases[] = {
               Events{Message("\"" + path + "\" does not contain valid data."), Result(kNoData)};
      }},
     // Without a display the range dialog cannot open: the import ends as
-    // if it had been cancelled, quietly, having written nothing.
+    // if it had been cancelled, having written nothing, and vxhost says
+    // why beside the trace.
     {"DialogCannotOpen",
      DataFile(3, 2),
      {},
-     [](const std::string&) { return Queries() + Events{Result(0)}; }},
+     [](const std::string&) { return Queries() + Events{Result(0)}; },
+     "vxhost: the range dialog needs a display; use --silent or --range\n"},
     {"TwoValuesAt",
      DataFile(3, 2),
      {"--silent", "--at", "3,7"},
@@ -201,7 +205,7 @@ TEST_P(ImportTrace, PrintsExactlyTheExpectedEvents) {
   HostRun run = TraceImport(path, c.options);
   EXPECT_EQ(run.out, Lines(c.expected(path))) << run.err;
   EXPECT_EQ(run.exitCode, 0u) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, c.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, ImportTrace, testing::ValuesIn(kCases),

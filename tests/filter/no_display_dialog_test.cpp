@@ -1,7 +1,7 @@
 // Without a display the range dialog cannot be created: whatever answer
 // vxhost was given, the import ends as for a dialog that did not return
 // IDOK: no dialog event, no message, nothing written, result 0, and the
-// host's resource handle back.
+// host's resource handle back. vxhost tells the console why.
 #include <gtest/gtest.h>
 
 #include "files.h"
@@ -23,6 +23,8 @@ TEST(DialogWithoutADisplay, CannotOpenAndTheImportEndsQuietly) {
     std::string line = answer.empty() ? "(a person)" : answer[0];
     EXPECT_EQ(run.exitCode, 0u) << line << "\n" << run.err;
     EXPECT_EQ(run.out, Lines(Queries() + Events{Result(0)})) << line;
+    EXPECT_EQ(run.err, "vxhost: the range dialog needs a display; use --silent or --range\n")
+        << line;
   }
 }
 

@@ -51,8 +51,7 @@ void TakeAvailable(HANDLE pipe, std::string& text) {
 // process, which inherits the host's output handles and keeps them open
 // long after the host is gone. A host that hangs (a dialog waiting for a
 // person) is ended, failing its test instead of holding up the whole run.
-void Collect(HANDLE process, HANDLE outRead, HANDLE errRead, HostRun& run) {
-  const ULONGLONG deadline = GetTickCount64() + kTimeoutMs;
+void Collect(HANDLE process, HANDLE outRead, HANDLE errRead, ULONGLONG deadline, HostRun& run) {
   for (;;) {
     const bool ended = WaitForSingleObject(process, kPollMs) == WAIT_OBJECT_0;
     // Once it has ended, whatever it wrote is in the pipes.
@@ -89,36 +88,92 @@ std::vector<std::string> HostRun::OutLines() const {
 }
 
 HostRun RunHost(const std::vector<std::string>& args) {
-  std::string commandLine = Quote(ProgramFolder() + "vxhost.exe");
+  return RunProgram("vxhost.exe", args);
+}
+
+HostRun RunProgram(const std::string& program, const std::vector<std::string>& args) {
+  RunningProgram running(program, args);
+  return running.Finish();
+}
+
+RunningProgram::RunningProgram(const std::string& program, const std::vector<std::string>& args)
+    : deadline_(GetTickCount64() + kTimeoutMs) {
+  std::string commandLine = Quote(ProgramFolder() + program);
   for (const std::string& arg : args)
     commandLine += " " + Quote(arg);
-  HANDLE outRead, outWrite, errRead, errWrite;
-  MakePipe(outRead, outWrite);
-  MakePipe(errRead, errWrite);
+  HANDLE outWrite, errWrite;
+  MakePipe(outRead_, outWrite);
+  MakePipe(errRead_, errWrite);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = outWrite;
   startup.hStdError = errWrite;
-  PROCESS_INFORMATION process{};
   BOOL started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                nullptr, &startup, &process);
+                                nullptr, &startup, &process_);
   CloseHandle(outWrite);
   CloseHandle(errWrite);
-  HostRun run;
   if (!started) {
-    CloseHandle(outRead);
-    CloseHandle(errRead);
+    CloseHandle(outRead_);
+    CloseHandle(errRead_);
     throw std::runtime_error("cannot start " + commandLine);
   }
-  Collect(process.hProcess, outRead, errRead, run);
-  GetExitCodeProcess(process.hProcess, &run.exitCode);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
-  CloseHandle(outRead);
-  CloseHandle(errRead);
-  return run;
+}
+
+RunningProgram::~RunningProgram() {
+  if (!finished_) {
+    TerminateProcess(process_.hProcess, kHungExitCode);
+    Finish();
+  }
+  CloseHandle(process_.hProcess);
+  CloseHandle(process_.hThread);
+  CloseHandle(outRead_);
+  CloseHandle(errRead_);
+}
+
+namespace {
+
+struct WindowSearch {
+  DWORD processId;
+  const char* className;
+  HWND found;
+};
+
+BOOL CALLBACK TakeProgramWindow(HWND window, LPARAM context) {
+  auto* search = reinterpret_cast<WindowSearch*>(context);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (owner != search->processId || !IsWindowVisible(window) ||
+      lstrcmpA(name, search->className) != 0)
+    return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+}  // namespace
+
+HWND RunningProgram::WaitForWindow(const char* className) {
+  WindowSearch search{process_.dwProcessId, className, nullptr};
+  while (search.found == nullptr && GetTickCount64() < deadline_) {
+    if (WaitForSingleObject(process_.hProcess, kPollMs) == WAIT_OBJECT_0)
+      return nullptr;
+    TakeAvailable(outRead_, run_.out);
+    TakeAvailable(errRead_, run_.err);
+    EnumWindows(&TakeProgramWindow, reinterpret_cast<LPARAM>(&search));
+  }
+  return search.found;
+}
+
+HostRun RunningProgram::Finish() {
+  if (!finished_) {
+    finished_ = true;
+    Collect(process_.hProcess, outRead_, errRead_, deadline_, run_);
+    GetExitCodeProcess(process_.hProcess, &run_.exitCode);
+  }
+  return run_;
 }
 
 HostRun TraceImport(const std::string& path, const std::vector<std::string>& args) {

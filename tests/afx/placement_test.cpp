@@ -1,0 +1,165 @@
+// Where the runtime's modal dialogs open, and which window owns them: a
+// template at 0, 0 leaves the place to the class library, which centres
+// the dialog on its owner within the screen's work area; a template that
+// places its dialog keeps that place.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "display.h"
+#include "in_process_host.h"
+#include "placement_dialogs.h"
+#include "vxafx.h"
+
+namespace {
+
+const auto* const kDisplay = testing::AddGlobalTestEnvironment(new NeedsDisplay);
+
+constexpr UINT kTickMs = 20;
+
+// The dialog as it stood when it had opened.
+struct Opened {
+  bool seen = false;
+  RECT rect{};
+  HWND owner = nullptr;
+  // The template's own position of 20, 10 dialog units, in pixels.
+  POINT templateOffset{};
+};
+
+Opened* opening = nullptr;
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (lstrcmpA(name, "#32770") != 0 || !IsWindowVisible(window))
+    return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+void CALLBACK LookAndClose(HWND, UINT, UINT_PTR, DWORD) {
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), &FindDialog, reinterpret_cast<LPARAM>(&dialog));
+  if (dialog == nullptr || opening == nullptr || opening->seen)
+    return;
+  opening->seen = true;
+  GetWindowRect(dialog, &opening->rect);
+  opening->owner = GetWindow(dialog, GW_OWNER);
+  RECT units{20, 10, 0, 0};
+  MapDialogRect(dialog, &units);
+  opening->templateOffset = {units.left, units.top};
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+Opened Open(UINT templateId) {
+  Opened opened;
+  opening = &opened;
+  const UINT_PTR timer = SetTimer(nullptr, 0, kTickMs, &LookAndClose);
+  CDialog dialog(templateId);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  KillTimer(nullptr, timer);
+  opening = nullptr;
+  EXPECT_TRUE(opened.seen) << "the dialog did not open";
+  return opened;
+}
+
+RECT WorkArea() {
+  RECT area{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  return area;
+}
+
+bool CentredOn(const RECT& inner, const RECT& outer) {
+  return std::abs((inner.left + inner.right) - (outer.left + outer.right)) <= 2 &&
+         std::abs((inner.top + inner.bottom) - (outer.top + outer.bottom)) <= 2;
+}
+
+::testing::AssertionResult Centred(const RECT& inner, const RECT& outer) {
+  if (CentredOn(inner, outer))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "dialog at " << inner.left << "," << inner.top << "-" << inner.right << ","
+         << inner.bottom << " is not centred on " << outer.left << "," << outer.top << "-"
+         << outer.right << "," << outer.bottom;
+}
+
+// A top-level window of the test's, made the application's main window
+// for the test's duration.
+class DialogPlacement : public testing::Test {
+ protected:
+  void MakeOwner(int x, int y, int width, int height, bool shown) {
+    owner_ = CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPEDWINDOW, x, y, width, height,
+                             nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(owner_, nullptr);
+    if (shown)
+      ShowWindow(owner_, SW_SHOWNORMAL);
+    mainWindow_.m_hWnd = owner_;
+    TheTestApp().m_pMainWnd = &mainWindow_;
+  }
+  void TearDown() override {
+    TheTestApp().m_pMainWnd = nullptr;
+    mainWindow_.m_hWnd = nullptr;
+    if (owner_ != nullptr)
+      DestroyWindow(owner_);
+  }
+  RECT OwnerRect() const {
+    RECT rect;
+    GetWindowRect(owner_, &rect);
+    return rect;
+  }
+
+  HWND owner_ = nullptr;
+  CWnd mainWindow_;
+};
+
+TEST_F(DialogPlacement, AnUnplacedTemplateOpensCentredOnItsOwner) {
+  MakeOwner(100, 80, 600, 400, true);
+  const Opened opened = Open(IDD_UNPLACED);
+  EXPECT_EQ(opened.owner, owner_);
+  EXPECT_TRUE(Centred(opened.rect, OwnerRect()));
+}
+
+TEST_F(DialogPlacement, ItStaysWithinTheWorkAreaWhenItsOwnerReachesBeyond) {
+  const RECT area = WorkArea();
+  MakeOwner(area.right - 150, area.bottom - 100, 400, 300, true);
+  const Opened opened = Open(IDD_UNPLACED);
+  EXPECT_EQ(opened.rect.right, area.right);
+  EXPECT_EQ(opened.rect.bottom, area.bottom);
+}
+
+TEST_F(DialogPlacement, AHiddenOwnerLeavesItCentredOnTheWorkArea) {
+  MakeOwner(0, 0, 300, 200, false);
+  const Opened opened = Open(IDD_UNPLACED);
+  EXPECT_TRUE(Centred(opened.rect, WorkArea()));
+}
+
+// A host not built on the runtime has no main window here; when its window
+// is not active either, the thread's foremost window owns the dialog.
+TEST_F(DialogPlacement, WithoutAMainOrActiveWindowTheForemostWindowOwnsIt) {
+  MakeOwner(100, 80, 600, 400, false);
+  TheTestApp().m_pMainWnd = nullptr;
+  ShowWindow(owner_, SW_SHOWNOACTIVATE);
+  SetActiveWindow(nullptr);
+  if (GetActiveWindow() != nullptr)
+    GTEST_SKIP() << "the display keeps a window of the thread active";
+  const Opened opened = Open(IDD_UNPLACED);
+  EXPECT_EQ(opened.owner, owner_);
+  EXPECT_TRUE(Centred(opened.rect, OwnerRect()));
+}
+
+// The system places it from the owner's top-left corner; the runtime
+// leaves it there.
+TEST_F(DialogPlacement, APlacedTemplateKeepsItsPlace) {
+  MakeOwner(100, 80, 600, 400, true);
+  const Opened opened = Open(IDD_PLACED);
+  const RECT owner = OwnerRect();
+  EXPECT_FALSE(CentredOn(opened.rect, owner));
+  EXPECT_GE(opened.rect.left, owner.left + opened.templateOffset.x);
+  EXPECT_GE(opened.rect.top, owner.top + opened.templateOffset.y);
+  EXPECT_LT(opened.rect.left, (owner.left + owner.right) / 2);
+  EXPECT_LT(opened.rect.top, (owner.top + owner.bottom) / 2);
+}
+
+}  // namespace
