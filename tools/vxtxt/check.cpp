@@ -210,6 +210,7 @@ void ImportCheck::ScanPiece(const PieceView& view, int lineNumber, PieceKind kin
 
   charsBefore_ = view.endsLine ? 0 : charsBefore_ + view.bytes.size();
   anyPiece_ = true;
+  linesRead_ = lineNumber;
   lastLine_ = view.physicalLine;
   lastEndsLine_ = view.endsLine;
   lastLineFeedAdded_ = view.lineFeedAdded;
@@ -420,8 +421,9 @@ void ImportCheck::TitleFindings(const Piece& piece) {
     const std::size_t start = body.find_first_not_of('"');
     const std::size_t close = start == kNone ? kNone : body.find('"', start);
     if (start == kNone) {
-      Emit(piece, "title-unset", Effect::kNone,
-           "holds only double quotes, so the " + column + " title stays unset");
+      // The line feed is no stop character of a quoted title.
+      Emit(piece, "empty-title", Effect::kNone,
+           "holds only double quotes, so the " + column + " title is a lone line feed");
     } else if (close == kNone) {
       Emit(piece, "no-closing-quote", Effect::kNone,
            "has no closing double quote, so the " + column +
@@ -449,7 +451,8 @@ void ImportCheck::TitleFindings(const Piece& piece) {
 void ImportCheck::DataFindings(const Piece& piece) {
   if (piece.firstData)
     WidthFinding(piece);
-  const std::vector<LineField> fields = SplitFields(piece.body);
+  std::vector<LineField>& fields = fields_;
+  SplitFields(piece.body, fields);
   const int width = width_;
   const double* const read = piece.values;
   const int written = static_cast<int>(fields.size());
@@ -460,7 +463,10 @@ void ImportCheck::DataFindings(const Piece& piece) {
     if (!asWritten)
       mismatch = v;
   }
-  const std::string reads = RowReads(piece.row, read, width);
+  const auto reads = [&piece, read, width] { return RowReads(piece.row, read, width); };
+  // An empty field moves the values after it forward, so that a field
+  // beyond the width may well be read.
+  bool movedForward = false;
   if (mismatch >= 0) {
     // The first field up to the mismatch that the reader cuts short.
     const LineField* trap = nullptr;
@@ -471,7 +477,7 @@ void ImportCheck::DataFindings(const Piece& piece) {
     bool numbers = written >= width;
     for (int v = 0; v < width && numbers; ++v)
       numbers = fields[v].isNumber;
-    std::string reason = (trap ? TrapReason(*trap) : TrapReason(LineField())) + ": " + reads;
+    std::string reason = (trap ? TrapReason(*trap) : TrapReason(LineField())) + ": " + reads();
     if (numbers) {
       double meant[3];
       for (int v = 0; v < width; ++v)
@@ -479,14 +485,15 @@ void ImportCheck::DataFindings(const Piece& piece) {
       reason += ", not " + ValueList(meant, width);
     }
     Emit(piece, TrapKind(trap ? trap->trap : FieldTrap::kNone), Effect::kChanged, reason);
+    movedForward = trap != nullptr && trap->trap == FieldTrap::kEmpty;
   } else if (written < width) {
     Emit(piece, "missing-value", Effect::kChanged,
          "holds " + Count(static_cast<std::size_t>(written), "value", "values") +
              " where the file's lines carry " + std::to_string(width) + ", so " +
              ColumnNames(written, width - 1) + " read" + (width - written == 1 ? "s" : "") +
-             " as 0: " + reads);
+             " as 0: " + reads());
   }
-  if (written > width) {
+  if (written > width && !movedForward) {
     std::string dropped;
     for (int v = width; v < written; ++v)
       dropped += (dropped.empty() ? "" : " ") + Quoted(fields[v].text);
@@ -618,6 +625,16 @@ bool ImportCheck::Finish(const char* path, const ReadResult& result, const Heade
   ReadSummary summary;
   summary.read = result.ok();
   if (result.ok()) {
+    const char* const columnTitles[] = {info.xTitle, info.yTitle, info.zTitle};
+    for (int c = 0; c < 3; ++c) {
+      if (linesRead_ >= c + 2 || std::strcmp(columnTitles[c], unwritten) != 0)
+        continue;
+      Finding finding;
+      finding.kind = "title-unset";
+      finding.reason = "there is no line " + std::to_string(c + 2) + " to read, so the " +
+                       kColumnNames[c] + " title stays unset";
+      report_.Emit(finding);
+    }
     if (info.dataLineCount == 0) {
       Finding finding;
       finding.kind = "no-data";

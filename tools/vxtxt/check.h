@@ -12,6 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
+
+#include "line_fields.h"
 
 class ImportCheck : public ReadObserver {
  public:
@@ -45,6 +48,8 @@ class ImportCheck : public ReadObserver {
   void Emit(const Piece& piece, const char* kind, Effect effect, const std::string& reason);
 
   FindingReport& report_;
+  // The fields of the data line at hand, kept to save their room.
+  std::vector<LineField> fields_;
   // Decided by the first data line, as the scan decides it; 0 before it.
   int width_ = 0;
   // The rows the scan's lines make, with what each reads as, folded into a
@@ -55,8 +60,10 @@ class ImportCheck : public ReadObserver {
   std::uint64_t storedHash_ = kHashStart;
   // Characters of the current line in the pieces before this one.
   std::size_t charsBefore_ = 0;
-  // The last piece the scan read.
+  // The last piece the scan read, and the lines read up to it as the
+  // reading rules count lines (pieces).
   bool anyPiece_ = false;
+  int linesRead_ = 0;
   std::uint64_t lastLine_ = 0;
   bool lastEndsLine_ = false;
   bool lastLineFeedAdded_ = false;

@@ -15,10 +15,14 @@ bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-// The pieces of the line between runs of blanks and semicolons: fields,
-// unless commas split them further.
-std::vector<std::string_view> CoarseFields(std::string_view line) {
-  std::vector<std::string_view> fields;
+// "1,5;2,5" and "1,5 2,5" write decimals with a comma; "1,2,3" and
+// "1, 2, 3" separate fields with it. Looks at the pieces of the line between
+// runs of blanks and semicolons.
+bool WritesDecimalComma(std::string_view line) {
+  if (line.find(',') == std::string_view::npos)
+    return false;
+  std::size_t pieces = 0;
+  bool betweenDigits = false;
   std::size_t at = 0;
   while (at < line.size()) {
     while (at < line.size() && (IsSpace(line[at]) || line[at] == ';'))
@@ -26,27 +30,19 @@ std::vector<std::string_view> CoarseFields(std::string_view line) {
     const std::size_t start = at;
     while (at < line.size() && !IsSpace(line[at]) && line[at] != ';')
       ++at;
-    if (at > start)
-      fields.push_back(line.substr(start, at - start));
-  }
-  return fields;
-}
-
-// "1,5;2,5" and "1,5 2,5" write decimals with a comma; "1,2,3" and
-// "1, 2, 3" separate fields with it.
-bool WritesDecimalComma(std::string_view line) {
-  const std::vector<std::string_view> fields = CoarseFields(line);
-  const bool splitOtherwise = line.find(';') != std::string_view::npos || fields.size() > 1;
-  bool betweenDigits = false;
-  for (std::string_view field : fields) {
-    const std::size_t comma = field.find(',');
+    if (at == start)
+      break;
+    ++pieces;
+    const std::string_view piece = line.substr(start, at - start);
+    const std::size_t comma = piece.find(',');
     if (comma == std::string_view::npos)
       continue;
-    if (field.find(',', comma + 1) != std::string_view::npos || comma == 0 ||
-        comma + 1 == field.size())
+    if (piece.find(',', comma + 1) != std::string_view::npos || comma == 0 ||
+        comma + 1 == piece.size())
       return false;
-    betweenDigits = betweenDigits || (IsDigit(field[comma - 1]) && IsDigit(field[comma + 1]));
+    betweenDigits = betweenDigits || (IsDigit(piece[comma - 1]) && IsDigit(piece[comma + 1]));
   }
+  const bool splitOtherwise = line.find(';') != std::string_view::npos || pieces > 1;
   return splitOtherwise && betweenDigits;
 }
 
@@ -85,13 +81,14 @@ LineField Classify(std::string_view text, bool decimalComma) {
     field.trap = FieldTrap::kEmpty;
     return field;
   }
-  std::string written(text);
-  if (decimalComma) {
-    const std::size_t comma = written.find(',');
-    if (comma != std::string::npos)
-      written[comma] = '.';
+  const std::size_t comma = decimalComma ? text.find(',') : std::string_view::npos;
+  if (comma == std::string_view::npos) {
+    field.isNumber = ParseWrittenNumber(text, field.value);
+  } else {
+    std::string written(text);
+    written[comma] = '.';
+    field.isNumber = ParseWrittenNumber(written, field.value);
   }
-  field.isNumber = ParseWrittenNumber(written, field.value);
   field.trap = TrapIn(text, decimalComma);
   if (field.isNumber && field.trap != FieldTrap::kExponent &&
       field.trap != FieldTrap::kDecimalComma)
@@ -102,6 +99,13 @@ LineField Classify(std::string_view text, bool decimalComma) {
 }  // namespace
 
 std::vector<LineField> SplitFields(std::string_view line) {
+  std::vector<LineField> fields;
+  SplitFields(line, fields);
+  return fields;
+}
+
+void SplitFields(std::string_view line, std::vector<LineField>& fields) {
+  fields.clear();
   const bool decimalComma = WritesDecimalComma(line);
   const auto isDelimiter = [decimalComma](char c) {
     return c == ';' || (c == ',' && !decimalComma);
@@ -110,7 +114,6 @@ std::vector<LineField> SplitFields(std::string_view line) {
     while (at < line.size() && IsSpace(line[at]))
       ++at;
   };
-  std::vector<LineField> fields;
   std::size_t at = 0;
   skipSpace(at);
   while (at < line.size()) {
@@ -125,12 +128,11 @@ std::vector<LineField> SplitFields(std::string_view line) {
     ++at;
     skipSpace(at);
     while (at < line.size() && isDelimiter(line[at])) {
-      fields.push_back(Classify(std::string_view(), decimalComma));
+      fields.push_back(Classify(line.substr(at, 0), decimalComma));
       ++at;
       skipSpace(at);
     }
   }
-  return fields;
 }
 
 bool LooksLikeData(std::string_view text) {

@@ -34,6 +34,8 @@ struct LineField {
 // writes its decimals with a comma: those commas are decimal marks, not
 // separators.
 std::vector<LineField> SplitFields(std::string_view line);
+// The same into `fields`, whose room serves again line after line.
+void SplitFields(std::string_view line, std::vector<LineField>& fields);
 
 // True when the text holds at least one number and every field is a number
 // or one of the export's marker words: a line that was meant as data.
