@@ -88,8 +88,8 @@ std::vector<std::string> HostRun::OutLines() const {
   return lines;
 }
 
-HostRun RunHost(const std::vector<std::string>& args) {
-  std::string commandLine = Quote(ProgramFolder() + "vxhost.exe");
+HostRun RunProgram(const std::string& program, const std::vector<std::string>& args) {
+  std::string commandLine = Quote(ProgramFolder() + program);
   for (const std::string& arg : args)
     commandLine += " " + Quote(arg);
   HANDLE outRead, outWrite, errRead, errWrite;
@@ -119,6 +119,10 @@ HostRun RunHost(const std::vector<std::string>& args) {
   CloseHandle(outRead);
   CloseHandle(errRead);
   return run;
+}
+
+HostRun RunHost(const std::vector<std::string>& args) {
+  return RunProgram("vxhost.exe", args);
 }
 
 HostRun TraceImport(const std::string& path, const std::vector<std::string>& args) {

@@ -17,7 +17,11 @@ struct HostRun {
   std::vector<std::string> OutLines() const;
 };
 
-// `args` are passed one by one, quoted as the C runtime unquotes them.
+// Runs `program`, a program of the build beside the test program; `args`
+// are passed one by one, quoted as the C runtime unquotes them.
+HostRun RunProgram(const std::string& program, const std::vector<std::string>& args);
+
+// RunProgram of vxhost.exe.
 HostRun RunHost(const std::vector<std::string>& args);
 
 // vxhost's trace of an import of `path` with the further arguments.
