@@ -326,6 +326,27 @@ bool CsvToDataFile::CheckRowWhole(const std::vector<Cell>& cells, const std::str
   return true;
 }
 
+// Why a cell does not read back as the value it holds, `read` being what
+// the reader makes of it in its row.
+std::string WhyNotBack(const Cell& cell, double read) {
+  const std::string back = ShortestText(read);
+  if (cell.kind == Cell::kBlank)
+    return "the empty cell is written as BLANK, which reads back as " + back;
+  const std::string quoted = EscapeString(cell.field->text);
+  if (cell.kind == Cell::kText)
+    return quoted + " is text: written as it is, it reads back as " + back;
+  const std::string fixed = FixedText(cell.value);
+  double alone = 0.0;
+  const bool readsAlone = ParseWrittenNumber(fixed, alone) && alone == cell.value;
+  if (!std::isfinite(cell.value))
+    return quoted + " is beyond the range of a double: written as " + fixed +
+           ", it reads back as " + back;
+  if (!readsAlone)
+    return quoted + " needs more than six decimals: written as " + fixed + ", it reads back as " +
+           ShortestText(alone);
+  return quoted + " reads back as " + back + ": a text before it in the row moves it";
+}
+
 void CsvToDataFile::CheckValues(const std::vector<Cell>& cells, const std::string& line) {
   double read[3] = {0.0, 0.0, 0.0};
   if (width_ == 3)
@@ -337,30 +358,10 @@ void CsvToDataFile::CheckValues(const std::vector<Cell>& cells, const std::strin
                                    : static_cast<std::size_t>(width_);
   for (std::size_t c = 0; c < compared; ++c) {
     const Cell& cell = cells[c];
-    const std::string back = ShortestText(read[c]);
-    if (cell.kind == Cell::kBlank) {
-      Tell(Where(cell, c), "the empty cell is written as BLANK, which reads back as " + back);
-      continue;
-    }
-    const std::string quoted = EscapeString(cell.field->text);
-    if (cell.kind == Cell::kText) {
-      Tell(Where(cell, c), quoted + " is text: written as it is, it reads back as " + back);
-      continue;
-    }
-    if (read[c] == cell.value && std::signbit(read[c]) == std::signbit(cell.value))
-      continue;
-    const std::string fixed = FixedText(cell.value);
-    double alone = 0.0;
-    const bool readsAlone = ParseWrittenNumber(fixed, alone) && alone == cell.value;
-    if (!std::isfinite(cell.value))
-      Tell(Where(cell, c), quoted + " is beyond the range of a double: written as " + fixed +
-                               ", it reads back as " + back);
-    else if (!readsAlone)
-      Tell(Where(cell, c), quoted + " needs more than six decimals: written as " + fixed +
-                               ", it reads back as " + ShortestText(alone));
-    else
-      Tell(Where(cell, c),
-           quoted + " reads back as " + back + ": a text before it in the row moves it");
+    const bool back = cell.kind == Cell::kNumber && read[c] == cell.value &&
+                      std::signbit(read[c]) == std::signbit(cell.value);
+    if (!back)
+      Tell(Where(cell, c), WhyNotBack(cell, read[c]));
   }
 }
 

@@ -1,6 +1,8 @@
-// Files that the real export writes, through vxtxt's CSV and back: vxhost
-// exports a worksheet with vx~txtio.dll, vxtxt.exe turns the file into CSV
-// and the CSV into a data file again, which must be the export's bytes.
+// vxtxt.exe as Windows users run it. Files that the real export writes go
+// through vxtxt's CSV and back: vxhost exports a worksheet with vx~txtio.dll,
+// vxtxt.exe turns the file into CSV and the CSV into a data file again, which
+// must be the export's bytes. And the devices that Windows opens by name are
+// refused as files.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -73,6 +75,29 @@ TEST(ExportThroughCsv, ComesBackByteForByte) {
     // And the file reads back as written, by the import's own reading.
     const HostRun check = RunProgram("vxtxt.exe", {"check", exported});
     EXPECT_EQ(check.exitCode, 0u) << check.out << check.err;
+  }
+}
+
+// NUL opens as a device under any folder and with any extension; read as a
+// file it would be empty. A folder does not open as a file at all.
+TEST(VxtxtExe, RefusesADeviceOrAFolderAsFile) {
+  ScratchFolder scratch;
+  std::string folder = scratch.Path("");
+  folder.pop_back();  // its closing backslash
+  const struct {
+    std::string path;
+    const char* what;
+  } inputs[] = {{"NUL", "a device"}, {folder, "a folder"}};
+  for (const auto& input : inputs) {
+    for (const char* command : {"dump", "info", "check", "to-csv"}) {
+      const HostRun run = RunProgram("vxtxt.exe", {command, input.path});
+      EXPECT_EQ(run.exitCode, 2u) << command << " " << input.path;
+      EXPECT_EQ(run.out, "") << command << " " << input.path;
+      // Standard error is a text stream: each line ends in CR LF.
+      EXPECT_EQ(run.err, Crlf("vxtxt: cannot open " + input.path + ": it is " + input.what +
+                              ", not a data file\n"))
+          << command;
+    }
   }
 }
 
