@@ -5,6 +5,8 @@
 #include "line_fields.h"
 #include "written_number.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -581,9 +583,11 @@ void ImportCheck::EndOfTextFinding(const char* path) {
   // A mark inside a line ends that line; one after a line feed begins the next.
   finding.line = !anyPiece_ ? 1 : lastLine_ + (lastEndsLine_ && !lastLineFeedAdded_ ? 1 : 0);
   const std::string start = "a Ctrl-Z (byte 26) ends the file for reading, so ";
+  // Only a regular file can be read again; a pipe has given all it had.
   std::FILE* file = std::fopen(path, "rb");
-  const bool reread =
-      file != nullptr && SeekTo(file, static_cast<std::uint64_t>(endOfTextMark_) + 1);
+  struct stat info;
+  const bool reread = file != nullptr && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
+                      SeekTo(file, static_cast<std::uint64_t>(endOfTextMark_) + 1);
   if (!reread) {
     finding.effect = Effect::kDropped;
     finding.reason = start + "what follows it is never read";
@@ -649,7 +653,7 @@ bool ImportCheck::Finish(const char* path, const ReadResult& result, const Heade
       finding.effect = Effect::kChanged;
       finding.reason =
           "the data pass stored other rows than the scan's lines make: the file changed while it "
-          "was read";
+          "was read, or it is a pipe, which cannot be read twice";
       report_.Emit(finding);
     }
     summary.dataLines = info.dataLineCount;
