@@ -166,12 +166,14 @@ TEST(Vxtxt, RefusesAFolderOrADeviceAsFile) {
   std::filesystem::remove_all(folder);
 }
 
-// A pipe is no device: it is read like a file.
-TEST(Vxtxt, ReadsAPipe) {
+// A pipe is no device: the check before reading lets it through to the
+// read, which has its own say about a file it cannot read twice.
+TEST(Vxtxt, LetsAPipeThroughToTheRead) {
   const std::string bytes = "\"Run\"\n1 2\n3 4\n";
-  const VxtxtRun run = RunVxtxt({"info", "/dev/stdin"}, &bytes);
-  EXPECT_EQ(run.out.rfind("main-title \"Run\"\n", 0), 0u) << run.out << run.err;
-  EXPECT_EQ(run.err.find("cannot open"), std::string::npos) << run.err;
+  for (const char* command : {"dump", "info", "check", "to-csv"}) {
+    const VxtxtRun run = RunVxtxt({command, "/dev/stdin"}, &bytes);
+    EXPECT_EQ(run.err.find("cannot open"), std::string::npos) << command << ": " << run.err;
+  }
 }
 
 }  // namespace

@@ -126,23 +126,25 @@ int ReadStatus(const char* path, ReadOutcome outcome, const HeaderInfo& info) {
   return kUsage;
 }
 
-// Both passes, as an import makes them, watched by `observer` when there is
-// one; fills info, columns and `read`, or reports why it cannot.
-int ReadAsImport(const char* path, HeaderInfo& info, ColumnArrays& columns, ReadObserver* observer,
-                 ReadResult& read) {
-  read = ReadResult{ReadOutcome::kNotInFormat, 0};
-  std::FILE* file = OpenInput(path);
-  if (file == nullptr)
-    return kCannotOpen;
+// Both passes over the opened file, as an import makes them, watched by
+// `observer` when there is one; fills info, columns and `read`, or reports
+// why it cannot. Closes the file.
+int ReadOpened(const char* path, std::FILE* file, HeaderInfo& info, ColumnArrays& columns,
+               ReadObserver* observer, ReadResult& read) {
   read = observer ? ReadDataFile(file, kUnwritten, info, columns, *observer)
                   : ReadDataFile(file, kUnwritten, info, columns);
+  // Told before the close, which may change errno.
+  const int status = ReadStatus(path, read.outcome, info);
   std::fclose(file);
-  return ReadStatus(path, read.outcome, info);
+  return status;
 }
 
 int ReadAsImport(const char* path, HeaderInfo& info, ColumnArrays& columns) {
+  std::FILE* file = OpenInput(path);
+  if (file == nullptr)
+    return kCannotOpen;
   ReadResult read;
-  return ReadAsImport(path, info, columns, nullptr, read);
+  return ReadOpened(path, file, info, columns, nullptr, read);
 }
 
 // The first two lines are the usage of the first two commands, as they
@@ -277,12 +279,14 @@ int DumpOrInfo(const CommandLine& line) {
 int Check(const CommandLine& line) {
   FindingReport report(line.format == "json" ? ReportFormat::kJson : ReportFormat::kText, stdout);
   ImportCheck check(report);
+  std::FILE* file = OpenInput(line.path.c_str());
+  if (file == nullptr)
+    return kCannotOpen;
   HeaderInfo header;
   ColumnArrays columns;
   ReadResult read;
-  const int status = ReadAsImport(line.path.c_str(), header, columns, &check, read);
-  if (status == kCannotOpen)
-    return status;
+  // Whatever ended the read, the findings so far get their summary.
+  const int status = ReadOpened(line.path.c_str(), file, header, columns, &check, read);
   const bool altered = check.Finish(line.path.c_str(), read, header, kUnwritten);
   if (std::fflush(stdout) != 0)
     return kUsage;
