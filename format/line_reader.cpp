@@ -66,6 +66,7 @@ bool LineReader::NextPiece(PieceView& piece) {
     return false;
   const bool added = addedLineFeed_ != nullptr && begin <= addedLineFeed_ && addedLineFeed_ < pos_;
   piece.text = std::string_view(begin, static_cast<std::size_t>(textEnd - begin));
+  piece.bytes = std::string_view(begin, static_cast<std::size_t>(pieceEnd - begin));
   piece.physicalLine = physicalLine_;
   piece.pieceOfLine = pieceOfLine_;
   piece.offset = bufferOffset_ + static_cast<std::uint64_t>(begin - buffer_);

@@ -14,6 +14,9 @@
 struct PieceView {
   // Its text, up to a zero byte if it holds one (a CR LF reads as LF).
   std::string_view text;
+  // The whole piece as read, what lies after a zero byte included (and a
+  // line feed that the reader added): what a zero byte hides from it.
+  std::string_view bytes;
   // The file's line that the piece belongs to, from 1: lines end at line
   // feeds, so a lone CR does not end one.
   std::uint64_t physicalLine;

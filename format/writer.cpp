@@ -22,14 +22,14 @@ char* FormatFixed(double value, char* out) {
   return result.ec == std::errc() ? result.ptr : out;
 }
 
-void DataFileWriter::MainTitleLine(std::string_view title) {
+bool DataFileWriter::MainTitleLine(std::string_view title) {
   Char('"');
   Text(title.empty() ? "Untitled (MAIN)" : title);
   Char('"');
-  EndLine();
+  return EndLine();
 }
 
-void DataFileWriter::ColumnTitleLine(std::string_view title, int column) {
+bool DataFileWriter::ColumnTitleLine(std::string_view title, int column) {
   Char('"');
   if (title.empty()) {
     // Named after the column's own index: X, Y, Z from column 0 on.
@@ -50,7 +50,7 @@ void DataFileWriter::ColumnTitleLine(std::string_view title, int column) {
     Text(title);
   }
   Char('"');
-  EndLine();
+  return EndLine();
 }
 
 void DataFileWriter::NumberField(double value) {

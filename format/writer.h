@@ -37,10 +37,11 @@ class DataFileWriter {
   DataFileWriter& operator=(const DataFileWriter&) = delete;
 
   // "\"TITLE\"" and its line end; an empty title is "Untitled (MAIN)".
-  void MainTitleLine(std::string_view title);
+  // True when the line fits the reader's line limit, as EndLine tells.
+  bool MainTitleLine(std::string_view title);
   // The same for a column; an empty title is "Untitled (C)", C being the
   // character 88 ('X') plus the column's index in the worksheet, modulo 256.
-  void ColumnTitleLine(std::string_view title, int column);
+  bool ColumnTitleLine(std::string_view title, int column);
 
   // One field of a data line, followed by its tab.
   void NumberField(double value);

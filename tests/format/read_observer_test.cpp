@@ -53,6 +53,12 @@ class Recorder : public ReadObserver {
               " " + EscapeString(piece.text) + "\n";
     scanned.push_back(piece);
     kinds.push_back(kind);
+    const bool textLeadsBytes = piece.bytes.substr(0, piece.text.size()) == piece.text;
+    if (!textLeadsBytes || piece.zeroByte != (piece.bytes.size() > piece.text.size()))
+      bytesMismatches += "piece " + std::to_string(lineNumber) + ": text " +
+                         EscapeString(piece.text) + ", bytes " + EscapeString(piece.bytes) + "\n";
+    if (lineNumber <= 8)
+      firstBytes.push_back(std::string(piece.bytes));
   }
   void DataLine(const PieceView& piece, std::size_t row, const double* values, int count) override {
     events += "data " + std::to_string(row) + " " + Where(piece);
@@ -74,6 +80,10 @@ class Recorder : public ReadObserver {
   std::vector<PieceKind> kinds;
   std::vector<std::vector<double>> rows;
   long long ctrlZ = -1;
+  // Pieces whose bytes do not begin with their text, or that hold more
+  // than their text without a zero byte (or less with one).
+  std::string bytesMismatches;
+  std::vector<std::string> firstBytes;
 };
 
 ImportRead ObservedRead(const std::string& bytes, Recorder& recorder,
@@ -131,6 +141,15 @@ TEST(ReadObserver, SeesTheEndOfTextMarkAndAFailedFirstLine) {
   EXPECT_EQ(refused.events, "scan 1 failed-first L1.0 @0+7 lf \"\\xef\\xbb\\xbf\\\"M\\\"\\n\"\n");
 }
 
+TEST(ReadObserver, ShowsWhatAZeroByteHides) {
+  Recorder recorder;
+  ObservedRead(Bytes("\"M\"\r\n3\0 4\r\n\0 5 6\n1 2", 20), recorder);
+  EXPECT_EQ(recorder.bytesMismatches, "");
+  const std::vector<std::string> expected = {"\"M\"\n", Bytes("3\0 4\n", 5), Bytes("\0 5 6\n", 6),
+                                             "1 2\n"};
+  EXPECT_EQ(recorder.firstBytes, expected);
+}
+
 // On random files full of what the rules turn on, the observed read is the
 // read, its pieces tile the file up to where reading ends, and the data
 // pass shows every stored row with its values.
@@ -145,6 +164,7 @@ TEST(ReadObserver, ChangesNothingAndMissesNothing) {
     const ImportRead observed = ObservedRead(bytes, recorder, tuning);
     SCOPED_TRACE("file " + std::to_string(i) + ": " + EscapeString(bytes));
     ASSERT_EQ(ReadDifferences(observed, Checked(ReadBytesAsImport(bytes, tuning))), "");
+    ASSERT_EQ(recorder.bytesMismatches, "");
 
     std::uint64_t next = 0;
     std::uint64_t line = 1;

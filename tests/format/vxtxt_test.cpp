@@ -2,80 +2,17 @@
 // and its exit status.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <sys/stat.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <ostream>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include "escape.h"
 #include "read_fixture.h"
+#include "vxtxt_run.h"
+#include "vxversion.h"
 
 namespace {
-
-struct VxtxtRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-bool operator==(const VxtxtRun& a, const VxtxtRun& b) {
-  return a.status == b.status && a.out == b.out && a.err == b.err;
-}
-
-// Failures show both runs whole, each output on one line with its escapes.
-void PrintTo(const VxtxtRun& run, std::ostream* out) {
-  *out << "status " << run.status << ", stdout " << EscapeString(run.out) << ", stderr "
-       << EscapeString(run.err);
-}
-
-// One word for the shell, whatever it holds.
-std::string Quoted(const std::string& word) {
-  std::string quoted = "'";
-  for (char c : word)
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// Reads back what the run wrote; a stream that cannot be read is reported
-// as such, never as empty output.
-std::string Captured(const std::filesystem::path& path) {
-  std::string bytes;
-  if (!ReadBytes(path, bytes))
-    return "<cannot read " + path.string() + ">";
-  std::error_code error;
-  std::filesystem::remove(path, error);
-  return bytes;
-}
-
-VxtxtRun RunVxtxt(const std::vector<std::string>& arguments) {
-  const std::filesystem::path out = NewScratchPath("vxtxt-test-out", ".txt");
-  const std::filesystem::path err = NewScratchPath("vxtxt-test-err", ".txt");
-  std::string command = Quoted(VXTXT_PATH);
-  for (const std::string& argument : arguments)
-    command += " " + Quoted(argument);
-  command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
-  const int raw = std::system(command.c_str());
-  return VxtxtRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Captured(out), Captured(err)};
-}
-
-// A data file for one test, removed with it.
-class DataFile {
- public:
-  explicit DataFile(const std::string& bytes) {
-    if (scratch_.get() == nullptr || std::fputs(bytes.c_str(), scratch_.get()) < 0 ||
-        std::fflush(scratch_.get()) != 0)
-      ADD_FAILURE() << "cannot write the data file " << scratch_.path();
-  }
-  std::string path() const { return scratch_.path().string(); }
-
- private:
-  ScratchFile scratch_;
-};
 
 const char kSample[] = "\"Caf\xe9\t\\\"\r\n\"X\"\r\n0.1\t-0\t1234567890123\t\r\n\r\n7\t8\t\r\n";
 
@@ -87,7 +24,14 @@ const char kSampleHeader[] =
     "data-lines 2\n"
     "values 3\n";
 
-const char kUsage[] = "usage: vxtxt dump FILE\n       vxtxt info FILE\n";
+// The usage of dump and info as it always was, then the later commands.
+const char kUsage[] =
+    "usage: vxtxt dump FILE\n"
+    "       vxtxt info FILE\n"
+    "       vxtxt check FILE [--format text|json]\n"
+    "       vxtxt to-csv FILE [OUT]\n"
+    "       vxtxt from-csv CSV OUT [--title TITLE] [--strict]\n"
+    "       vxtxt --help | --version\n";
 
 TEST(Vxtxt, DumpPrintsTitlesCountsAndEveryRow) {
   const DataFile file(kSample);
@@ -139,31 +83,96 @@ TEST(Vxtxt, ExitStatusTellsWhatWentWrong) {
   EXPECT_NE(wrongFormat.err, "");
 }
 
-// The command line has two forms and no options: any other line is a usage
-// error with the usage text, and FILE is whatever word follows the command.
-TEST(Vxtxt, CommandLineHasTwoFormsAndNoOptions) {
-  const std::vector<std::string> refused[] = {
-      {},
-      {"dump"},
-      {"--help"},
-      {"-h"},
-      {"help"},
-      {"DUMP", "x.dat"},
-      {"--", "dump", "x.dat"},
-      {"dump", "x.dat", "y.dat"},
-      {"info", "x.dat", "--"},
+// dump and info take one FILE and no options: any other line is a usage
+// error with the usage text (naming a word that is no command), and FILE is
+// whatever word follows the command.
+TEST(Vxtxt, DumpAndInfoTakeOneFileAndNoOptions) {
+  const struct {
+    std::vector<std::string> line;
+    std::string err;
+  } refused[] = {
+      {{}, kUsage},
+      {{"dump"}, kUsage},
+      {{"-h"}, kUsage},
+      {{"help"}, std::string("vxtxt: unknown command \"help\"\n") + kUsage},
+      {{"DUMP", "x.dat"}, std::string("vxtxt: unknown command \"DUMP\"\n") + kUsage},
+      {{"--", "dump", "x.dat"}, kUsage},
+      {{"dump", "x.dat", "y.dat"}, kUsage},
+      {{"info", "x.dat", "--"}, kUsage},
+      {{"--help", "dump"}, kUsage},
+      {{"--version", "x"}, kUsage},
+      {{"check"}, kUsage},
+      {{"check", "x.dat", "--format", "xml"}, kUsage},
+      {{"check", "x.dat", "y.dat"}, kUsage},
+      {{"to-csv"}, kUsage},
+      {{"to-csv", "x.dat", "y.csv", "z"}, kUsage},
+      {{"from-csv", "x.csv"}, kUsage},
+      {{"from-csv", "x.csv", "y.dat", "--title"}, kUsage},
+      {{"from-csv", "x.csv", "y.dat", "z.dat"}, kUsage},
   };
-  for (const auto& line : refused) {
+  for (const auto& c : refused) {
     std::string shown;
-    for (const std::string& word : line)
+    for (const std::string& word : c.line)
       shown += " " + Quoted(word);
-    EXPECT_EQ(RunVxtxt(line), (VxtxtRun{1, "", kUsage})) << "vxtxt" << shown;
+    EXPECT_EQ(RunVxtxt(c.line), (VxtxtRun{1, "", c.err})) << "vxtxt" << shown;
   }
   for (const char* file : {"-x", "--", "--help", ""}) {
     const VxtxtRun run = RunVxtxt({"dump", file});
     EXPECT_EQ(run.status, 2) << file;
     EXPECT_EQ(run.err.rfind(std::string("vxtxt: cannot open ") + file + ": ", 0), 0u)
         << file << ": " << run.err;
+  }
+}
+
+TEST(Vxtxt, HelpTellsEveryCommandAndExitStatus) {
+  const VxtxtRun help = RunVxtxt({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out.rfind(kUsage, 0), 0u) << help.out;
+  for (const char* word : {"\n  dump FILE", "\n  info FILE", "\n  check FILE", "\n  to-csv FILE",
+                           "\n  from-csv CSV OUT", "--format json", "--strict", "--title",
+                           "exit status:", "\n  0  ", "\n  1  ", "\n  2  ", "\n  3  ", "\n  4  "})
+    EXPECT_NE(help.out.find(word), std::string::npos) << word << " in\n" << help.out;
+}
+
+TEST(Vxtxt, VersionIsTheProjectsOne) {
+  EXPECT_EQ(RunVxtxt({"--version"}),
+            (VxtxtRun{0, std::string("vxtxt ") + VX_VERSION_STRING + "\n", ""}));
+}
+
+// A folder or a device read as a file gives nothing or waits for a person;
+// each command refuses it as a file it cannot open.
+TEST(Vxtxt, RefusesAFolderOrADeviceAsFile) {
+  const std::string folder = NewScratchPath("vxtxt-test-folder", "").string();
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  const struct {
+    std::string path;
+    const char* what;
+  } inputs[] = {{folder, "a folder"}, {"/dev/null", "a device"}, {"/dev/zero", "a device"}};
+  for (const auto& input : inputs) {
+    const std::vector<std::string> lines[] = {{"dump", input.path},
+                                              {"info", input.path},
+                                              {"check", input.path},
+                                              {"to-csv", input.path},
+                                              {"from-csv", input.path, folder + "/out.dat"}};
+    for (const auto& line : lines) {
+      EXPECT_EQ(RunVxtxt(line), (VxtxtRun{2, "",
+                                          "vxtxt: cannot open " + input.path + ": it is " +
+                                              input.what + ", not a data file\n"}))
+          << line[0] << " " << input.path;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder + "/out.dat"));
+  std::filesystem::remove_all(folder);
+}
+
+// A pipe is no device: the check before reading lets it through to the
+// read, which has its own say about a file it cannot read twice.
+TEST(Vxtxt, LetsAPipeThroughToTheRead) {
+  const std::string bytes = "\"Run\"\n1 2\n3 4\n";
+  for (const char* command : {"dump", "info", "check", "to-csv"}) {
+    const VxtxtRun run = RunVxtxt({command, "/dev/stdin"}, &bytes);
+    EXPECT_EQ(run.err.find("cannot open"), std::string::npos) << command << ": " << run.err;
   }
 }
 

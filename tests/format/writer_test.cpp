@@ -160,6 +160,21 @@ TEST(DataFileWriter, TellsWhetherALineFitsTheReadersLimit) {
   EXPECT_FALSE(writer.EndLine()) << "three columns of 1e26";
 }
 
+// A title line holds its two quotes and its line feed besides the title.
+TEST(DataFileWriter, TellsWhetherATitleLineFits) {
+  const struct {
+    std::size_t titleChars;
+    bool fits;
+  } cases[] = {{0, true}, {97, true}, {98, false}, {300, false}};
+  for (const auto& c : cases) {
+    ScratchFile scratch;
+    DataFileWriter writer(scratch.get());
+    const std::string title(c.titleChars, 'T');
+    EXPECT_EQ(writer.MainTitleLine(title), c.fits) << c.titleChars << " characters";
+    EXPECT_EQ(writer.ColumnTitleLine(title, 0), c.fits) << c.titleChars << " characters";
+  }
+}
+
 // Far more than one block, with fields that straddle the block ends.
 TEST(DataFileWriter, WritesLongFilesWhole) {
   ScratchFile scratch;

@@ -19,12 +19,12 @@ struct HostRun {
   std::vector<std::string> OutLines() const;
 };
 
-// `args` are passed one by one, quoted as the C runtime unquotes them.
-HostRun RunHost(const std::vector<std::string>& args);
-
-// As RunHost, for another program beside the test program (such as
-// "plainhost.exe").
+// Runs `program`, a program of the build beside the test program; `args`
+// are passed one by one, quoted as the C runtime unquotes them.
 HostRun RunProgram(const std::string& program, const std::vector<std::string>& args);
+
+// RunProgram of vxhost.exe.
+HostRun RunHost(const std::vector<std::string>& args);
 
 // A program beside the test program, started and left running while the
 // test looks at its windows; what it prints is collected meanwhile. One

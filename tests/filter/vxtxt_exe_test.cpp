@@ -1,0 +1,104 @@
+// vxtxt.exe as Windows users run it. Files that the real export writes go
+// through vxtxt's CSV and back: vxhost exports a worksheet with vx~txtio.dll,
+// vxtxt.exe turns the file into CSV and the CSV into a data file again, which
+// must be the export's bytes. And the devices that Windows opens by name are
+// refused as files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "escape.h"
+#include "files.h"
+#include "host_run.h"
+
+namespace {
+
+struct Worksheet {
+  const char* name;
+  std::string sheet;  // statements of vxhost's worksheet file
+  std::string block;
+  std::string title;  // the main title that the file reads back with
+};
+
+// A worksheet of random numbers as measurements come: up to six decimals,
+// well below the magnitudes where six decimals stop telling doubles apart.
+std::string RandomNumbers(int firstColumn, int columns, int rows) {
+  std::mt19937 random(static_cast<unsigned>(firstColumn * 1000 + rows));
+  std::uniform_int_distribution<long long> units(-9000000000000LL, 9000000000000LL);
+  std::string sheet;
+  for (int row = 0; row < rows; ++row) {
+    for (int c = firstColumn; c < firstColumn + columns; ++c) {
+      char statement[96];
+      std::snprintf(statement, sizeof statement, "number %d %d %.6f\n", c, row,
+                    static_cast<double>(units(random)) / 1e6);
+      sheet += statement;
+    }
+  }
+  return sheet;
+}
+
+TEST(ExportThroughCsv, ComesBackByteForByte) {
+  const Worksheet sheets[] = {
+      {"the example",
+       "title Run 4\ncolumn-title 0 Time\nnumber 0 0 1\nnumber 1 0 2.5\n"
+       "number 0 1 2\nnumber 1 1 -3\n",
+       "0,0,1,1", "Run 4"},
+      {"three untitled columns from column 3", RandomNumbers(3, 3, 150), "3,0,5,149",
+       "Untitled (MAIN)"},
+      {"two titled columns",
+       "title Scan, 2nd\ncolumn-title 7 x (mm)\ncolumn-title 8 B field, T\n" +
+           RandomNumbers(7, 2, 300),
+       "7,0,8,299", "Scan, 2nd"},
+  };
+  for (const Worksheet& worksheet : sheets) {
+    SCOPED_TRACE(worksheet.name);
+    ScratchFolder scratch;
+    const std::string sheetPath = scratch.Write("sheet.txt", worksheet.sheet);
+    const std::string exported = scratch.Path("exported.dat");
+    const HostRun exportRun = RunHost({"export", sheetPath, exported, "--block", worksheet.block});
+    ASSERT_EQ(exportRun.exitCode, 0u) << exportRun.out << exportRun.err;
+    const std::string bytes = ReadBytes(exported);
+
+    const std::string csv = scratch.Path("file.csv");
+    const HostRun toCsv = RunProgram("vxtxt.exe", {"to-csv", exported, csv});
+    ASSERT_EQ(toCsv.exitCode, 0u) << toCsv.err;
+    const std::string back = scratch.Path("back.dat");
+    const HostRun fromCsv =
+        RunProgram("vxtxt.exe", {"from-csv", csv, back, "--strict", "--title", worksheet.title});
+    ASSERT_EQ(fromCsv.exitCode, 0u) << fromCsv.err;
+    EXPECT_EQ(fromCsv.err, "");
+    EXPECT_EQ(EscapeString(ReadBytes(back)), EscapeString(bytes));
+
+    // And the file reads back as written, by the import's own reading.
+    const HostRun check = RunProgram("vxtxt.exe", {"check", exported});
+    EXPECT_EQ(check.exitCode, 0u) << check.out << check.err;
+  }
+}
+
+// NUL opens as a device under any folder and with any extension; read as a
+// file it would be empty. A folder does not open as a file at all.
+TEST(VxtxtExe, RefusesADeviceOrAFolderAsFile) {
+  ScratchFolder scratch;
+  std::string folder = scratch.Path("");
+  folder.pop_back();  // its closing backslash
+  const struct {
+    std::string path;
+    const char* what;
+  } inputs[] = {{"NUL", "a device"}, {folder, "a folder"}};
+  for (const auto& input : inputs) {
+    for (const char* command : {"dump", "info", "check", "to-csv"}) {
+      const HostRun run = RunProgram("vxtxt.exe", {command, input.path});
+      EXPECT_EQ(run.exitCode, 2u) << command << " " << input.path;
+      EXPECT_EQ(run.out, "") << command << " " << input.path;
+      // Standard error is a text stream: each line ends in CR LF.
+      EXPECT_EQ(run.err, Crlf("vxtxt: cannot open " + input.path + ": it is " + input.what +
+                              ", not a data file\n"))
+          << command;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,313 @@
+// vxtxt to-csv and from-csv as users and scripts call them: the exact CSV,
+// the exact data file, what cannot be held exactly, and exported files
+// through CSV and back byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "escape.h"
+#include "read_fixture.h"
+#include "vxtxt_run.h"
+#include "writer.h"
+
+namespace {
+
+// A folder for the files one test has vxtxt write, removed with them.
+class OutFolder {
+ public:
+  OutFolder() : path_(NewScratchPath("vxtxt-test-csv", "")) {
+    std::filesystem::create_directory(path_);
+  }
+  ~OutFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+  }
+  std::string Path(const char* name) const { return (path_ / name).string(); }
+  // The names of the files in it, for what a run left behind.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_))
+      names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST(VxtxtToCsv, WritesTheRowsAnImportReads) {
+  const struct {
+    const char* name;
+    std::string file;
+    std::string csv;
+  } cases[] = {
+      {"three columns, titles that need quotes",
+       "\"Run\"\n\"a,b\"\nsay \"hi\"\n\"7\"\n0.1\t-0\t123456789012345678\t\n2\t3.5\t-4\t\n",
+       "\"a,b\",\"say \"\"hi\"\"\",\"7\"\r\n0.10000000000000001,-0,1.2345678901234568e+17\r\n"
+       "2,3.5,-4\r\n"},
+      {"two columns, a title unset", "\"Run\"\n1 2\n", "Untitled (X),\r\n1,2\r\n"},
+      {"what the import makes of odd lines", "\"Run\"\n\"X\"\n\"Y\"\n1 2\n1e5 2\n  3 4\n5\n",
+       "X,Y\r\n1,2\r\n1,5\r\n5,0\r\n"},
+      {"no data", "\"Run\"\n\"X\"\n", "X,\r\n"},
+  };
+  for (const auto& c : cases) {
+    const DataFile file(c.file);
+    EXPECT_EQ(RunVxtxt({"to-csv", file.path()}), (VxtxtRun{0, c.csv, ""})) << c.name;
+    OutFolder out;
+    EXPECT_EQ(RunVxtxt({"to-csv", file.path(), out.Path("out.csv")}), (VxtxtRun{0, "", ""}))
+        << c.name;
+    EXPECT_EQ(WrittenBytes(out.Path("out.csv")), c.csv) << c.name;
+  }
+}
+
+TEST(VxtxtToCsv, TellsWhatItCannotDo) {
+  const DataFile notInFormat("no quote\n");
+  EXPECT_EQ(RunVxtxt({"to-csv", notInFormat.path()}),
+            (VxtxtRun{3, "", "vxtxt: " + notInFormat.path() + ": not a Varlomet data file\n"}));
+  const DataFile file("\"Run\"\n1 2\n");
+  OutFolder out;
+  const std::string nowhere = out.Path("missing") + "/out.csv";
+  EXPECT_EQ(RunVxtxt({"to-csv", file.path(), nowhere}),
+            (VxtxtRun{2, "", "vxtxt: cannot write " + nowhere + ": No such file or directory\n"}));
+}
+
+struct FromCsvCase {
+  const char* name;
+  std::string csv;
+  std::vector<std::string> options;
+  std::string dataFile;  // CR LF as the export writes it
+  // What vxtxt tells on standard error, each line after "vxtxt: CSV: ".
+  std::vector<std::string> told;
+};
+
+// The file the export writes for "a value too long for a line".
+std::string TooLongFile() {
+  char field[kMaxFixedChars + 1];
+  std::string file = "\"Untitled (MAIN)\"\r\n\"a\"\r\n\"b\"\r\n";
+  file += std::string(field, FormatFixed(1e95, field)) + "\t1.000000\t\r\n";
+  file += "1.000000\t" + std::string(field, FormatFixed(1e300, field)) + "\t\r\n\r\n";
+  return file;
+}
+
+const FromCsvCase kFromCsvCases[] = {
+    {"header row and two columns",
+     "time,volt\n0,0.125\n0.5,0.25\n",
+     {},
+     "\"Untitled "
+     "(MAIN)\"\r\n\"time\"\r\n\"volt\"\r\n0.000000\t0.125000\t\r\n0.500000\t0.250000\t\r\n"
+     "\r\n",
+     {}},
+    {"no header row, three columns, CR LF and a main title",
+     "1,-2.5,3e2\r\n4,5,6\r\n",
+     {"--title", "Field scan"},
+     "\"Field scan\"\r\n\"Untitled (X)\"\r\n\"Untitled (Y)\"\r\n\"Untitled (Z)\"\r\n"
+     "1.000000\t-2.500000\t300.000000\t\r\n4.000000\t5.000000\t6.000000\t\r\n\r\n",
+     {}},
+    {"a byte-order mark, quoted fields, blanks and empty lines",
+     "\xef\xbb\xbf\"x, mm\",\"y\"\n\n\"1.5\", 2 \n3,4",
+     {},
+     "\"Untitled (MAIN)\"\r\n\"x, "
+     "mm\"\r\n\"y\"\r\n1.500000\t2.000000\t\r\n3.000000\t4.000000\t\r\n\r\n",
+     {}},
+    {"an empty header name",
+     ",b\n1,2\n",
+     {},
+     "\"Untitled (MAIN)\"\r\n\"Untitled (X)\"\r\n\"b\"\r\n1.000000\t2.000000\t\r\n\r\n",
+     {}},
+    {"text and empty cells",
+     "a,b\n1,x\n,2\n",
+     {},
+     "\"Untitled (MAIN)\"\r\n\"a\"\r\n\"b\"\r\n1.000000\tx\t\r\nBLANK\t2.000000\t\r\n\r\n",
+     {"line 2, column 2: \"x\" is text: written as it is, it reads back as 0",
+      "line 3, column 1: the empty cell, written as BLANK, makes a row that begins with no number: "
+      "an import skips it, and the rows after it move up"}},
+    {"values that six decimals cannot hold",
+     "a,b\n1e-7,1.0000001\n-0.0000004,2\n",
+     {},
+     "\"Untitled "
+     "(MAIN)\"\r\n\"a\"\r\n\"b\"\r\n0.000000\t1.000000\t\r\n-0.000000\t2.000000\t\r\n\r\n",
+     {"line 2, column 1: \"1e-7\" needs more than six decimals: written as 0.000000, it reads back "
+      "as 0",
+      "line 2, column 2: \"1.0000001\" needs more than six decimals: written as 1.000000, it reads "
+      "back as 1",
+      "line 3, column 1: \"-0.0000004\" needs more than six decimals: written as -0.000000, it "
+      "reads back as -0"}},
+    {"a value too long for a line",
+     "a,b\n1e95,1\n1,1e300\n",
+     {},
+     TooLongFile(),
+     {"line 2, column 1: makes the data line 113 characters long, more than the 99 the reader "
+      "takes as one line",
+      "line 3, column 2: makes the data line 318 characters long, more than the 99 the reader "
+      "takes as one line"}},
+    {"a first row that makes the file one of two values",
+     "1,x,3\n4,5,6\n",
+     {},
+     "\"Untitled (MAIN)\"\r\n\"Untitled (X)\"\r\n\"Untitled (Y)\"\r\n\"Untitled (Z)\"\r\n"
+     "1.000000\tx\t3.000000\t\r\n4.000000\t5.000000\t6.000000\t\r\n\r\n",
+     {"line 1, column 1: the first data row counts as 2 values, so an import reads every row as 2 "
+      "values",
+      "line 1, column 2: \"x\" is text: written as it is, it reads back as 3"}},
+    {"titles that cannot come back",
+     "\"say \"\"hi\"\"\"," + std::string(98, 'N') + "\n1,2\n",
+     {"--title", "two\nlines"},
+     "\"two\r\nlines\"\r\n\"say \"hi\"\"\r\n\"" + std::string(98, 'N') +
+         "\"\r\n1.000000\t2.000000\t\r\n\r\n",
+     {"the main title: \"two\\nlines\" holds a line break, which ends the title's line",
+      "line 1, column 1: \"say \\\"hi\\\"\" holds a double quote, which ends the title when the "
+      "file is read",
+      "line 1, column 2: \"" + std::string(98, 'N') +
+          "\" is longer than the 97 characters a title line holds"}},
+    {"only a header row",
+     "a,b\n",
+     {},
+     "\"Untitled (MAIN)\"\r\n\"a\"\r\n\"b\"\r\n\r\n",
+     {"holds no data rows, so an import finds no valid data in the file"}},
+};
+
+std::string Told(const std::string& csvPath, const std::vector<std::string>& told) {
+  std::string text;
+  for (const std::string& line : told)
+    text += "vxtxt: " + csvPath + ": " + line + "\n";
+  return text;
+}
+
+TEST(VxtxtFromCsv, WritesAsTheExportWritesAndTellsWhatCannotComeBack) {
+  for (const FromCsvCase& c : kFromCsvCases) {
+    const std::string& expected = c.dataFile;
+    const DataFile csv(c.csv, ".csv");
+    OutFolder out;
+    std::vector<std::string> line = {"from-csv", csv.path(), out.Path("out.dat")};
+    line.insert(line.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(RunVxtxt(line), (VxtxtRun{0, "", Told(csv.path(), c.told)})) << c.name;
+    EXPECT_EQ(WrittenBytes(out.Path("out.dat")), expected) << c.name;
+    EXPECT_EQ(out.Names(), std::vector<std::string>{"out.dat"}) << c.name;
+  }
+}
+
+// With --strict, a CSV of which anything would not come back writes
+// nothing, and an OUT that was there stays as it was.
+TEST(VxtxtFromCsv, StrictWritesNothingThatCannotComeBack) {
+  for (const FromCsvCase& c : kFromCsvCases) {
+    const DataFile csv(c.csv, ".csv");
+    OutFolder out;
+    const std::string outPath = out.Path("out.dat");
+    ASSERT_TRUE(WriteBytes(outPath, "earlier"));
+    std::vector<std::string> line = {"from-csv", csv.path(), outPath, "--strict"};
+    line.insert(line.end(), c.options.begin(), c.options.end());
+    const VxtxtRun run = RunVxtxt(line);
+    if (c.told.empty()) {
+      EXPECT_EQ(run, (VxtxtRun{0, "", ""})) << c.name;
+      EXPECT_NE(WrittenBytes(outPath), "earlier") << c.name;
+    } else {
+      const std::string refusal = "vxtxt: " + outPath +
+                                  ": not written: " + std::to_string(c.told.size()) +
+                                  " of the CSV's titles and values would not read back as "
+                                  "written (--strict)\n";
+      EXPECT_EQ(run, (VxtxtRun{4, "", Told(csv.path(), c.told) + refusal})) << c.name;
+      EXPECT_EQ(WrittenBytes(outPath), "earlier") << c.name;
+    }
+    EXPECT_EQ(out.Names(), std::vector<std::string>{"out.dat"}) << c.name;
+  }
+}
+
+TEST(VxtxtFromCsv, RefusesACsvThatIsNotOfTwoOrThreeColumns) {
+  const struct {
+    const char* name;
+    std::string csv;
+    std::string why;
+  } cases[] = {
+      {"one column", "a\n1\n", "line 1 has 1 fields; a data file holds 2 or 3 columns"},
+      {"four columns", "1,2,3,4\n", "line 1 has 4 fields; a data file holds 2 or 3 columns"},
+      {"a ragged row", "a,b\n1,2\n\n3,4,5\n", "line 4 has 3 fields where the first row has 2"},
+      {"a quote that never closes", "a,b\n1,\"2\n3,4\n",
+       "the quoted field that begins on line 2 has no closing double quote"},
+      {"nothing", "", "holds no rows"},
+      {"empty lines only", "\n\r\n\n", "holds no rows"},
+  };
+  for (const auto& c : cases) {
+    const DataFile csv(c.csv, ".csv");
+    OutFolder out;
+    EXPECT_EQ(RunVxtxt({"from-csv", csv.path(), out.Path("out.dat")}),
+              (VxtxtRun{3, "", "vxtxt: " + csv.path() + ": " + c.why + "\n"}))
+        << c.name;
+    EXPECT_TRUE(out.Names().empty()) << c.name;
+  }
+  const DataFile csv("a,b\n1,2\n", ".csv");
+  OutFolder out;
+  const std::string nowhere = out.Path("missing") + "/out.dat";
+  EXPECT_EQ(RunVxtxt({"from-csv", csv.path(), nowhere}),
+            (VxtxtRun{2, "", "vxtxt: cannot write " + nowhere + ": No such file or directory\n"}));
+}
+
+// Random worksheets as the export writes them: numbers with up to six
+// decimals (the export's) below 2^33, where six decimals always tell one
+// double from its neighbours, integers up to 2^53, titled and untitled
+// columns anywhere in the worksheet.
+std::string ExportedFile(std::mt19937_64& random, std::string& mainTitle) {
+  const DataFile scratch("");
+  std::FILE* file = std::fopen(scratch.path().c_str(), "wb");
+  DataFileWriter writer(file);
+  const auto title = [&random](std::size_t most) {
+    std::string text;
+    const std::size_t length = random() % (most + 1);
+    for (std::size_t i = 0; i < length; ++i)
+      text += " ,;:()abcXYZ01.-"[random() % 16];
+    return text;
+  };
+  mainTitle = random() % 4 == 0 ? "" : title(97);
+  writer.MainTitleLine(mainTitle);
+  const int columns = 2 + static_cast<int>(random() % 2);
+  const int first = static_cast<int>(random() % 6);
+  for (int c = 0; c < columns; ++c)
+    writer.ColumnTitleLine(random() % 3 == 0 ? "" : title(30), first + c);
+  const int rows = 1 + static_cast<int>(random() % 200);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const std::int64_t units =
+          static_cast<std::int64_t>(random() % 17179869184000000ULL) - 8589934592000000LL;
+      switch (random() % 4) {
+        case 0:
+          writer.NumberField(static_cast<double>(units % 9007199254740992LL));
+          break;
+        case 1:
+          writer.NumberField(random() % 2 ? -0.0 : 0.000001 * static_cast<double>(units % 100));
+          break;
+        default:
+          writer.NumberField(static_cast<double>(units) / 1e6);
+          break;
+      }
+    }
+    writer.EndLine();
+  }
+  writer.EndLine();
+  writer.Flush();
+  std::fclose(file);
+  std::string bytes;
+  ReadBytes(scratch.path(), bytes);
+  return bytes;
+}
+
+TEST(VxtxtCsv, ExportedFilesComeBackByteForByte) {
+  std::mt19937_64 random(1105);
+  for (int i = 0; i < 40; ++i) {
+    std::string mainTitle;
+    const DataFile exported(ExportedFile(random, mainTitle));
+    std::string bytes;
+    ASSERT_TRUE(ReadBytes(exported.path(), bytes));
+    SCOPED_TRACE("file " + std::to_string(i) + ": " + EscapeString(bytes.substr(0, 300)));
+    OutFolder out;
+    const VxtxtRun toCsv = RunVxtxt({"to-csv", exported.path(), out.Path("file.csv")});
+    ASSERT_EQ(toCsv, (VxtxtRun{0, "", ""}));
+    const VxtxtRun fromCsv = RunVxtxt(
+        {"from-csv", out.Path("file.csv"), out.Path("back.dat"), "--strict", "--title", mainTitle});
+    ASSERT_EQ(fromCsv, (VxtxtRun{0, "", ""}));
+    ASSERT_EQ(EscapeString(WrittenBytes(out.Path("back.dat"))), EscapeString(bytes));
+  }
+}
+
+}  // namespace

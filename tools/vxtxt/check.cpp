@@ -1,0 +1,668 @@
+#include "check.h"
+
+#include "datafile.h"
+#include "escape.h"
+#include "line_fields.h"
+#include "written_number.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view::size_type kNone = std::string_view::npos;
+
+const char* const kColumnNames[] = {"X", "Y", "Z"};
+
+std::string_view WithoutLineFeed(std::string_view text) {
+  if (!text.empty() && text.back() == '\n')
+    text.remove_suffix(1);
+  return text;
+}
+
+std::string_view WithoutLeadingBlanks(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(" \t");
+  return start == kNone ? std::string_view() : text.substr(start);
+}
+
+std::string Quoted(std::string_view text) {
+  return EscapeString(text);
+}
+
+bool SameValue(double a, double b) {
+  return a == b && std::signbit(a) == std::signbit(b);
+}
+
+bool HoldsDigit(std::string_view text) {
+  return text.find_first_of("0123456789") != kNone;
+}
+
+// A carriage return that ends no line, with more than blanks after it: the
+// lines that such returns end read as one.
+bool JoinsLines(std::string_view body) {
+  const std::size_t cr = body.find('\r');
+  return cr != kNone && !IsBlankText(body.substr(cr));
+}
+
+std::vector<std::string_view> SplitAtCarriageReturns(std::string_view body) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t cr = body.find('\r', start);
+    lines.push_back(body.substr(start, cr == kNone ? kNone : cr - start));
+    if (cr == kNone)
+      return lines;
+    start = cr + 1;
+  }
+}
+
+std::string Count(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// "begins with a blank", "begins with a tab", ...: why a line is no data line.
+std::string HowItBegins(std::string_view body) {
+  if (body.empty())
+    return "is empty";
+  if (body[0] == ' ')
+    return "begins with a blank";
+  if (body[0] == '\t')
+    return "begins with a tab";
+  const std::vector<LineField> fields = SplitFields(body);
+  if (!fields.empty() && fields[0].trap == FieldTrap::kMarker)
+    return "begins with " + Quoted(fields[0].text) +
+           ", the export's word for a cell without a number";
+  return "does not begin with a number";
+}
+
+// The first `width` fields read as their numbers, and no more fields follow
+// than the width takes.
+bool ReadsAsWritten(const std::vector<LineField>& fields, const double* values, int width) {
+  if (fields.size() > static_cast<std::size_t>(width))
+    return false;
+  for (int v = 0; v < width; ++v) {
+    const bool written = static_cast<std::size_t>(v) < fields.size();
+    if (written ? !(fields[v].isNumber && SameValue(fields[v].value, values[v])) : values[v] != 0.0)
+      return false;
+  }
+  return true;
+}
+
+// Why the reader ends a number inside this field.
+std::string TrapReason(const LineField& field) {
+  const std::string quoted = Quoted(field.text);
+  switch (field.trap) {
+    case FieldTrap::kExponent: {
+      const std::size_t letter = field.text.find_first_of("eEdD");
+      return "the exponent letter " + std::string(1, field.text[letter]) + " in " + quoted +
+             " ends the number";
+    }
+    case FieldTrap::kSecondPoint:
+      return "the second point in " + quoted + " ends the number";
+    case FieldTrap::kDecimalComma:
+      return "the comma in " + quoted + " ends the number, as decimals need a point";
+    case FieldTrap::kSignAfterDigit:
+      return "the sign after a digit in " + quoted + " ends the number";
+    case FieldTrap::kMarker:
+      return quoted + ", the export's word for a cell without a number, is no number";
+    case FieldTrap::kNotANumber:
+      return quoted + " is no number";
+    case FieldTrap::kEmpty:
+      return "an empty field between two separators is skipped, so the values after it move "
+             "forward";
+    case FieldTrap::kNone:
+      break;
+  }
+  return "the reader cuts this line elsewhere than between its fields";
+}
+
+const char* TrapKind(FieldTrap trap) {
+  switch (trap) {
+    case FieldTrap::kExponent:
+      return "exponent";
+    case FieldTrap::kSecondPoint:
+      return "second-point";
+    case FieldTrap::kDecimalComma:
+      return "decimal-comma";
+    case FieldTrap::kSignAfterDigit:
+      return "sign-after-digit";
+    case FieldTrap::kMarker:
+      return "marker";
+    case FieldTrap::kNotANumber:
+      return "not-a-number";
+    case FieldTrap::kEmpty:
+      return "empty-field";
+    case FieldTrap::kNone:
+      break;
+  }
+  return "separators";
+}
+
+// "Y", "Y and Z": the columns from `first` to `last`, counted from 0.
+std::string ColumnNames(int first, int last) {
+  std::string names = kColumnNames[first];
+  for (int c = first + 1; c <= last; ++c)
+    names += (c == last ? " and " : ", ") + std::string(kColumnNames[c]);
+  return names;
+}
+
+// The row a data line makes: "row 3 reads 1 0".
+std::string RowReads(std::size_t row, const double* values, int width) {
+  return "row " + std::to_string(row) + " reads " + ValueList(values, width);
+}
+
+// Moves to a byte of a file that may be larger than a long can count.
+bool SeekTo(std::FILE* file, std::uint64_t offset) {
+#ifdef _WIN32
+  return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0;
+#else
+  return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
+void Fold(std::uint64_t& hash, std::uint64_t word) {
+  for (int b = 0; b < 8; ++b) {
+    hash ^= (word >> (8 * b)) & 0xff;
+    hash *= 1099511628211ULL;
+  }
+}
+
+void FoldRow(std::uint64_t& hash, std::size_t row, const double* values, int count) {
+  Fold(hash, row);
+  for (int v = 0; v < count; ++v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &values[v], sizeof bits);
+    Fold(hash, bits);
+  }
+}
+
+}  // namespace
+
+// A piece as the scan met it, with the row it makes when it is a data line.
+struct ImportCheck::Piece {
+  const PieceView& view;
+  int lineNumber;
+  PieceKind kind;
+  // Its text without the line feed (up to a zero byte, if it holds one).
+  std::string_view body;
+  bool data = false;
+  bool firstData = false;
+  std::size_t row = 0;
+  double values[3] = {0.0, 0.0, 0.0};
+};
+
+void ImportCheck::ScanPiece(const PieceView& view, int lineNumber, PieceKind kind) {
+  Piece piece{view, lineNumber, kind, WithoutLineFeed(view.text)};
+  piece.data = kind == PieceKind::kDataLine || kind == PieceKind::kTitleAndDataLine;
+  if (piece.data)
+    Predict(piece);
+  const bool cut = view.pieceOfLine > 0 || !view.endsLine;
+  if (kind == PieceKind::kFailedFirstLine)
+    FirstLineFindings(piece);
+  else if (cut)
+    CutLineFinding(piece);
+  else if (kind != PieceKind::kFirstLine)
+    LineFindings(piece);
+
+  charsBefore_ = view.endsLine ? 0 : charsBefore_ + view.bytes.size();
+  anyPiece_ = true;
+  linesRead_ = lineNumber;
+  lastLine_ = view.physicalLine;
+  lastEndsLine_ = view.endsLine;
+  lastLineFeedAdded_ = view.lineFeedAdded;
+  lastEnd_ = view.offset + view.fileBytes;
+}
+
+// What the data pass will store for this line: the scan has the same text,
+// and the line parsers are the ones the data pass uses.
+void ImportCheck::Predict(Piece& piece) {
+  if (width_ == 0) {
+    width_ = IsThreeValueLine(piece.view.text) ? 3 : 2;
+    piece.firstData = true;
+  }
+  double* const v = piece.values;
+  if (width_ == 3)
+    ParseThreeValues(piece.view.text, v[0], v[1], v[2]);
+  else
+    ParseTwoValues(piece.view.text, v[0], v[1]);
+  piece.row = predictedRows_++;
+  FoldRow(predictedHash_, piece.row, v, width_);
+}
+
+void ImportCheck::DataLine(const PieceView&, std::size_t row, const double* values, int count) {
+  ++storedRows_;
+  FoldRow(storedHash_, row, values, count);
+}
+
+void ImportCheck::EndOfTextMark(std::uint64_t offset) {
+  endOfTextMark_ = static_cast<std::int64_t>(offset);
+}
+
+void ImportCheck::Emit(const Piece& piece, const char* kind, Effect effect,
+                       const std::string& reason) {
+  Finding finding;
+  finding.line = piece.view.physicalLine;
+  const bool cut = piece.view.pieceOfLine > 0 || !piece.view.endsLine;
+  finding.piece = cut ? piece.view.pieceOfLine + 1 : 0;
+  finding.kind = kind;
+  finding.effect = effect;
+  finding.text = std::string(WithoutLineFeed(piece.view.bytes));
+  if (piece.data) {
+    finding.dataLine = true;
+    finding.row = piece.row;
+    finding.readCount = width_;
+    std::copy(piece.values, piece.values + width_, finding.read);
+  }
+  finding.reason = reason;
+  report_.Emit(finding);
+}
+
+void ImportCheck::FirstLineFindings(const Piece& piece) {
+  const std::string_view bytes = piece.view.bytes;
+  std::string_view line = piece.body;
+  const auto refuse = [this, &piece](const char* kind, const std::string& reason) {
+    Emit(piece, kind, Effect::kRefused, reason);
+  };
+  if (bytes.substr(0, 2) == "\xff\xfe" || bytes.substr(0, 2) == "\xfe\xff") {
+    refuse("byte-order-mark",
+           "the file begins with a UTF-16 byte-order mark: it is UTF-16 text, and the import "
+           "reads 8-bit text");
+    return;
+  }
+  bool told = false;
+  if (line.substr(0, 3) == "\xef\xbb\xbf") {
+    refuse("byte-order-mark",
+           "the file begins with a UTF-8 byte-order mark, so its first line does not begin with a "
+           "double quote");
+    line.remove_prefix(3);
+    told = true;
+  }
+  if (piece.view.zeroByte) {
+    refuse("zero-byte", "a zero byte ends the first line's text before its closing double quote");
+    return;
+  }
+  if (JoinsLines(line)) {
+    refuse("cr-line-end",
+           "lines end in carriage returns alone (old Mac line ends), which end no line here, so "
+           "the file's first lines read as one, and that one does not end in a double quote");
+    line = line.substr(0, line.find('\r'));
+    told = true;
+  } else if (!piece.view.endsLine) {
+    refuse("long-line",
+           "the first line is longer than the 99 characters a line holds before its line feed: "
+           "it is cut after 100, and its 99th character, " +
+               Quoted(piece.view.text.substr(MAX_LINE_CHARS - 2, 1)) + ", is no double quote");
+    return;
+  }
+  if (line.empty()) {
+    if (!told)
+      refuse("no-quote", "the file begins with an empty line");
+  } else if (line[0] != '"') {
+    const bool blankFirst = WithoutLeadingBlanks(line).substr(0, 1) == "\"";
+    refuse("no-quote", blankFirst ? "a blank comes before the opening double quote"
+                                  : "the first line does not begin with a double quote");
+  } else if (line.find_last_of('"') == 0) {
+    refuse("no-closing-quote", "the first line has no closing double quote");
+  } else if (line.find_last_of('"') + 1 < line.size()) {
+    refuse("text-after-quote", "text follows the closing double quote: " +
+                                   Quoted(line.substr(line.find_last_of('"') + 1)));
+  } else if (!told) {
+    refuse("not-in-format", "the first line does not end in a double quote");
+  }
+}
+
+void ImportCheck::LineFindings(const Piece& piece) {
+  if (JoinsLines(piece.body)) {
+    CarriageReturnFinding(piece);
+    return;
+  }
+  if (piece.view.zeroByte) {
+    ZeroByteFinding(piece);
+    return;
+  }
+  switch (piece.kind) {
+    case PieceKind::kTitleLine:
+      TitleFindings(piece);
+      break;
+    case PieceKind::kTitleAndDataLine:
+    case PieceKind::kDataLine:
+      DataFindings(piece);
+      break;
+    case PieceKind::kOtherLine:
+      SkippedFindings(piece);
+      break;
+    case PieceKind::kFirstLine:
+    case PieceKind::kFailedFirstLine:
+      break;
+  }
+}
+
+void ImportCheck::CutLineFinding(const Piece& piece) {
+  const std::size_t length = WithoutLineFeed(piece.view.bytes).size();
+  if (length == 0)
+    return;  // the line feed after a cut: an empty line, skipped
+  const bool first = piece.view.pieceOfLine == 0;
+  if (first && JoinsLines(piece.body))
+    CarriageReturnFinding(piece);
+  std::string what;
+  Effect effect = Effect::kNone;
+  if (piece.data) {
+    what = "a data line: " + RowReads(piece.row, piece.values, width_);
+    const bool exact = first && ReadsAsWritten(SplitFields(piece.body), piece.values, width_);
+    effect = exact ? Effect::kNone : Effect::kChanged;
+  } else if (piece.kind == PieceKind::kFirstLine) {
+    what = "the first line, which gives the main title";
+  } else if (piece.kind == PieceKind::kTitleLine) {
+    what = "which gives the " + std::string(kColumnNames[piece.lineNumber - 2]) + " title";
+  } else {
+    what = "which is skipped";
+    const bool lost =
+        first ? LooksLikeData(WithoutLeadingBlanks(piece.body)) : HoldsDigit(piece.body);
+    effect = lost ? Effect::kDropped : Effect::kNone;
+  }
+  const std::string reason =
+      first
+          ? "the line is longer than the 99 characters a line holds before its line feed, so "
+            "its first 100 are read as one line, " +
+                what
+          : "characters " + std::to_string(charsBefore_ + 1) + " to " +
+                std::to_string(charsBefore_ + length) + " are read as a line of their own, " + what;
+  Emit(piece, "long-line", effect, reason);
+}
+
+void ImportCheck::CarriageReturnFinding(const Piece& piece) {
+  const std::vector<std::string_view> lines = SplitAtCarriageReturns(piece.body);
+  std::size_t written = 0;
+  bool dataLost = false;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    written += !IsBlankText(lines[k]);
+    dataLost = dataLost || (k > 0 && LooksLikeData(WithoutLeadingBlanks(lines[k])));
+  }
+  std::string reason =
+      "holds carriage returns without a line feed (old Mac line ends), which end no line here, "
+      "so its " +
+      std::to_string(written) + " lines read as one";
+  if (piece.data)
+    reason += ": " + RowReads(piece.row, piece.values, width_);
+  Emit(piece, "cr-line-end", dataLost ? Effect::kDropped : Effect::kNone, reason);
+}
+
+void ImportCheck::ZeroByteFinding(const Piece& piece) {
+  const std::string_view hidden =
+      WithoutLineFeed(piece.view.bytes.substr(piece.view.text.size() + 1));
+  const bool hides = !IsBlankText(hidden);
+  const std::string after = hides ? ", so " + Quoted(hidden) + " after it is not read" : "";
+  if (piece.data) {
+    const bool exact = !hides && ReadsAsWritten(SplitFields(piece.body), piece.values, width_);
+    Emit(piece, "zero-byte", exact ? Effect::kNone : Effect::kChanged,
+         "a zero byte ends the line's text" + after + ": " +
+             RowReads(piece.row, piece.values, width_));
+  } else if (piece.body.empty()) {
+    Emit(piece, "zero-byte",
+         LooksLikeData(WithoutLeadingBlanks(hidden)) ? Effect::kDropped : Effect::kNone,
+         "begins with a zero byte, so it is skipped");
+  } else {
+    Emit(piece, "zero-byte", Effect::kNone, "a zero byte ends the line's text" + after);
+  }
+}
+
+void ImportCheck::TitleFindings(const Piece& piece) {
+  const std::string column = kColumnNames[piece.lineNumber - 2];
+  const std::string_view body = piece.body;
+  if (body.empty()) {
+    Emit(piece, "title-unset", Effect::kNone, "is empty, so the " + column + " title stays unset");
+    return;
+  }
+  if (body[0] == '"') {
+    const std::size_t start = body.find_first_not_of('"');
+    const std::size_t close = start == kNone ? kNone : body.find('"', start);
+    if (start == kNone) {
+      // The line feed is no stop character of a quoted title.
+      Emit(piece, "empty-title", Effect::kNone,
+           "holds only double quotes, so the " + column + " title is a lone line feed");
+    } else if (close == kNone) {
+      Emit(piece, "no-closing-quote", Effect::kNone,
+           "has no closing double quote, so the " + column +
+               " title runs to the end of the line, its line feed included");
+    } else {
+      const std::size_t rest = body.find_first_not_of('"', close);
+      if (rest != kNone && !IsBlankText(body.substr(rest)))
+        Emit(piece, "text-after-quote", Effect::kNone,
+             "the " + column + " title ends at its closing double quote, so " +
+                 Quoted(body.substr(rest)) + " after it is left out");
+    }
+    return;
+  }
+  if (LooksLikeData(WithoutLeadingBlanks(body))) {
+    Emit(piece, "data-as-title", Effect::kDropped,
+         HowItBegins(body) + ", so it is no data line: its numbers become the " + column +
+             " title and are not read");
+    return;
+  }
+  Emit(piece, "unquoted-title", Effect::kNone,
+       "has no double quotes, so the whole line, " + Quoted(body) + ", becomes the " + column +
+           " title");
+}
+
+void ImportCheck::DataFindings(const Piece& piece) {
+  if (piece.firstData)
+    WidthFinding(piece);
+  std::vector<LineField>& fields = fields_;
+  SplitFields(piece.body, fields);
+  const int width = width_;
+  const double* const read = piece.values;
+  const int written = static_cast<int>(fields.size());
+  int mismatch = -1;
+  for (int v = 0; v < width && mismatch < 0; ++v) {
+    const bool asWritten =
+        v < written ? fields[v].isNumber && SameValue(fields[v].value, read[v]) : read[v] == 0.0;
+    if (!asWritten)
+      mismatch = v;
+  }
+  const auto reads = [&piece, read, width] { return RowReads(piece.row, read, width); };
+  // An empty field moves the values after it forward, so that a field
+  // beyond the width may well be read.
+  bool movedForward = false;
+  if (mismatch >= 0) {
+    // The first field up to the mismatch that the reader cuts short.
+    const LineField* trap = nullptr;
+    for (int v = 0; v <= mismatch && v < written && trap == nullptr; ++v) {
+      if (fields[v].trap != FieldTrap::kNone)
+        trap = &fields[v];
+    }
+    bool numbers = written >= width;
+    for (int v = 0; v < width && numbers; ++v)
+      numbers = fields[v].isNumber;
+    std::string reason = (trap ? TrapReason(*trap) : TrapReason(LineField())) + ": " + reads();
+    if (numbers) {
+      double meant[3];
+      for (int v = 0; v < width; ++v)
+        meant[v] = fields[v].value;
+      reason += ", not " + ValueList(meant, width);
+    }
+    Emit(piece, TrapKind(trap ? trap->trap : FieldTrap::kNone), Effect::kChanged, reason);
+    movedForward = trap != nullptr && trap->trap == FieldTrap::kEmpty;
+  } else if (written < width) {
+    Emit(piece, "missing-value", Effect::kChanged,
+         "holds " + Count(static_cast<std::size_t>(written), "value", "values") +
+             " where the file's lines carry " + std::to_string(width) + ", so " +
+             ColumnNames(written, width - 1) + " read" + (width - written == 1 ? "s" : "") +
+             " as 0: " + reads());
+  }
+  if (written > width && !movedForward) {
+    std::string dropped;
+    for (int v = width; v < written; ++v)
+      dropped += (dropped.empty() ? "" : " ") + Quoted(fields[v].text);
+    Emit(piece, "extra-value", Effect::kDropped,
+         "holds " + std::to_string(written) + " values where the file's lines carry " +
+             std::to_string(width) + ", so " + dropped + (written - width == 1 ? " is" : " are") +
+             " not read");
+  }
+}
+
+// The first data line decides for the whole file how many values a line
+// carries; say so where it decides otherwise than it reads.
+void ImportCheck::WidthFinding(const Piece& piece) {
+  const std::vector<LineField> fields = SplitFields(piece.body);
+  const std::size_t written = fields.size();
+  if ((written == 3) == (width_ == 3))
+    return;
+  std::string because;
+  if (piece.body.find_first_of("wW") != kNone) {
+    because = " (the letter w takes one off its count)";
+  } else {
+    for (const LineField& field : fields) {
+      if (field.trap == FieldTrap::kMarker || field.trap == FieldTrap::kNotANumber ||
+          field.trap == FieldTrap::kEmpty) {
+        because = " (" + (field.text.empty() ? std::string("an empty field") : Quoted(field.text)) +
+                  " holds no number)";
+        break;
+      }
+      if (field.trap == FieldTrap::kExponent) {
+        because = " (an exponent letter ends one number and starts another)";
+        break;
+      }
+    }
+  }
+  const bool three = width_ == 3;
+  Emit(piece, "width", three ? Effect::kChanged : Effect::kDropped,
+       "holds " + Count(written, "value", "values") + ", but as the first data line it counts as " +
+           (three ? "3" : "2") + because + ", so every line of the file is read as " +
+           (three ? "three values" : "two values") + (three ? "" : " and its third is lost"));
+}
+
+void ImportCheck::SkippedFindings(const Piece& piece) {
+  const std::string_view body = piece.body;
+  if (IsBlankText(body))
+    return;
+  if (body[0] == ' ' || body[0] == '\t') {
+    if (LooksLikeData(WithoutLeadingBlanks(body)))
+      Emit(piece, "leading-blank", Effect::kDropped,
+           HowItBegins(body) + ", so it is skipped and its numbers are not read");
+    else
+      Emit(piece, "text-line", Effect::kNone, "a line of text is skipped");
+    return;
+  }
+  if (body[0] == '"') {
+    std::string unquoted(body);
+    unquoted.erase(std::remove(unquoted.begin(), unquoted.end(), '"'), unquoted.end());
+    if (LooksLikeData(unquoted))
+      Emit(piece, "quoted-line", Effect::kDropped,
+           "holds numbers in double quotes, which make no data line, so it is skipped");
+    else
+      Emit(piece, "quoted-line", Effect::kNone, "a quoted line after line 4 is skipped");
+    return;
+  }
+  const std::vector<LineField> fields = SplitFields(body);
+  if (!fields.empty() && fields[0].trap == FieldTrap::kMarker) {
+    Emit(piece, "marker", Effect::kDropped,
+         HowItBegins(body) + ", so the row is skipped and the rows after it move up");
+    return;
+  }
+  if (fields.size() >= 2) {
+    const std::size_t rest = static_cast<std::size_t>(fields[1].text.data() - body.data());
+    if (LooksLikeData(body.substr(rest))) {
+      Emit(
+          piece, "text-line", Effect::kDropped,
+          "begins with the text " + Quoted(fields[0].text) + ", so it is skipped with its numbers");
+      return;
+    }
+  }
+  Emit(piece, "text-line", Effect::kNone, "a line of text is skipped");
+}
+
+void ImportCheck::EndOfTextFinding(const char* path) {
+  Finding finding;
+  finding.kind = "ctrl-z";
+  // A mark inside a line ends that line; one after a line feed begins the next.
+  finding.line = !anyPiece_ ? 1 : lastLine_ + (lastEndsLine_ && !lastLineFeedAdded_ ? 1 : 0);
+  const std::string start = "a Ctrl-Z (byte 26) ends the file for reading, so ";
+  // Only a regular file can be read again; a pipe has given all it had.
+  std::FILE* file = std::fopen(path, "rb");
+  struct stat info;
+  const bool reread = file != nullptr && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
+                      SeekTo(file, static_cast<std::uint64_t>(endOfTextMark_) + 1);
+  if (!reread) {
+    finding.effect = Effect::kDropped;
+    finding.reason = start + "what follows it is never read";
+  } else {
+    std::size_t bytes = 0, lineFeeds = 0;
+    bool digits = false;
+    char block[65536];
+    std::size_t got;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+      bytes += got;
+      lineFeeds += static_cast<std::size_t>(std::count(block, block + got, '\n'));
+      digits = digits || HoldsDigit(std::string_view(block, got));
+    }
+    finding.effect = digits ? Effect::kDropped : Effect::kNone;
+    finding.reason = bytes == 0
+                         ? "a Ctrl-Z (byte 26) ends the file; nothing follows it"
+                         : start + "the " + Count(bytes, "byte", "bytes") + " after it (" +
+                               Count(lineFeeds, "line feed", "line feeds") + ") are never read";
+  }
+  if (file != nullptr)
+    std::fclose(file);
+  report_.Emit(finding);
+}
+
+bool ImportCheck::Finish(const char* path, const ReadResult& result, const HeaderInfo& info,
+                         const char* unwritten) {
+  const bool endsAtMark =
+      endOfTextMark_ >= 0 && lastEnd_ == static_cast<std::uint64_t>(endOfTextMark_);
+  if (result.ok() && lastLineFeedAdded_ && !endsAtMark) {
+    Finding finding;
+    finding.line = lastLine_;
+    finding.kind = "no-final-line-feed";
+    finding.reason = "the last line has no line feed; the import reads it as if it had one";
+    report_.Emit(finding);
+  }
+  if (result.ok() && endOfTextMark_ >= 0)
+    EndOfTextFinding(path);
+
+  ReadSummary summary;
+  summary.read = result.ok();
+  if (result.ok()) {
+    const char* const columnTitles[] = {info.xTitle, info.yTitle, info.zTitle};
+    for (int c = 0; c < 3; ++c) {
+      if (linesRead_ >= c + 2 || std::strcmp(columnTitles[c], unwritten) != 0)
+        continue;
+      Finding finding;
+      finding.kind = "title-unset";
+      finding.reason = "there is no line " + std::to_string(c + 2) + " to read, so the " +
+                       kColumnNames[c] + " title stays unset";
+      report_.Emit(finding);
+    }
+    if (info.dataLineCount == 0) {
+      Finding finding;
+      finding.kind = "no-data";
+      finding.effect = Effect::kRefused;
+      finding.reason =
+          "no line begins with a number, so an import refuses the file: it holds no valid data";
+      report_.Emit(finding);
+    }
+    if (storedRows_ != predictedRows_ || storedHash_ != predictedHash_) {
+      Finding finding;
+      finding.kind = "file-changed";
+      finding.effect = Effect::kChanged;
+      finding.reason =
+          "the data pass stored other rows than the scan's lines make: the file changed while it "
+          "was read, or it is a pipe, which cannot be read twice";
+      report_.Emit(finding);
+    }
+    summary.dataLines = info.dataLineCount;
+    summary.values = info.valueCount;
+    summary.rowsStored = result.rowsStored;
+    const char* const titles[] = {info.mainTitle, info.xTitle, info.yTitle, info.zTitle};
+    for (int t = 0; t < 4; ++t)
+      summary.titles[t] = std::strcmp(titles[t], unwritten) == 0 ? nullptr : titles[t];
+  }
+  report_.Summary(summary);
+  return report_.AltersData();
+}

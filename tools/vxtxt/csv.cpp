@@ -1,0 +1,464 @@
+#include "csv.h"
+
+#include "escape.h"
+#include "input_file.h"
+#include "writer.h"
+#include "written_number.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+// The exit statuses that from-csv shares with the other commands.
+enum Status { kOk = 0, kCannotOpen = 2, kNotInFormat = 3, kInexact = 4 };
+
+bool NeedsQuotes(std::string_view text) {
+  return text.find_first_of(",\"\r\n") != std::string_view::npos;
+}
+
+std::string Quote(std::string_view text) {
+  std::string quoted = "\"";
+  for (char c : text)
+    quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+// A header name goes in quotes also when it would read as a number, so that
+// from-csv takes the row for a header again.
+std::string HeaderName(const char* title, const char* unwrittenTitle) {
+  if (std::strcmp(title, unwrittenTitle) == 0)
+    return "";
+  double ignored;
+  return NeedsQuotes(title) || ParseWrittenNumber(title, ignored) ? Quote(title) : title;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos)
+    return std::string_view();
+  return text.substr(start, text.find_last_not_of(" \t") - start + 1);
+}
+
+}  // namespace
+
+bool WriteCsv(const HeaderInfo& info, const ColumnArrays& columns, const char* unwrittenTitle,
+              std::FILE* out) {
+  const int width = info.hasZ ? 3 : 2;
+  const char* const titles[] = {info.xTitle, info.yTitle, info.zTitle};
+  std::string text;
+  for (int c = 0; c < width; ++c)
+    text += (c == 0 ? "" : ",") + HeaderName(titles[c], unwrittenTitle);
+  text += "\r\n";
+  bool written = true;
+  for (std::int32_t row = 0; row < info.dataLineCount; ++row) {
+    for (int c = 0; c < width; ++c)
+      text += (c == 0 ? "" : ",") + SeventeenDigits(columns.column(c)[row]);
+    text += "\r\n";
+    if (text.size() >= 60000) {
+      written = written && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+      text.clear();
+    }
+  }
+  written = written && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  return std::fflush(out) == 0 && written;
+}
+
+int CsvReader::Get() {
+  if (pos_ == end_) {
+    end_ = std::fread(buffer_, 1, sizeof buffer_, file_);
+    pos_ = 0;
+    if (!started_ && end_ >= 3 && std::memcmp(buffer_, "\xef\xbb\xbf", 3) == 0)
+      pos_ = 3;  // the byte-order mark that spreadsheets put before UTF-8
+    started_ = true;
+    if (pos_ == end_)
+      return EOF;
+  }
+  return static_cast<unsigned char>(buffer_[pos_++]);
+}
+
+int CsvReader::Peek() {
+  const int c = Get();
+  if (c != EOF)
+    --pos_;
+  return c;
+}
+
+// The rest of a field that opened with a double quote, up to its closing
+// quote; whatever follows that quote before the next comma joins the text.
+bool CsvReader::ReadQuoted(CsvField& field) {
+  field.quoted = true;
+  for (;;) {
+    const int c = Get();
+    if (c == EOF) {
+      error_ = "the quoted field that begins on line " + std::to_string(field.line) +
+               " has no closing double quote";
+      return false;
+    }
+    if (c == '"') {
+      if (Peek() != '"')
+        return true;
+      Get();
+    }
+    line_ += c == '\n';
+    field.text += static_cast<char>(c);
+  }
+}
+
+bool CsvReader::Next(std::vector<CsvField>& record) {
+  record.clear();
+  CsvField field;
+  field.line = line_;
+  bool any = false;  // the record has begun
+  for (;;) {
+    const int c = Get();
+    if (c == EOF) {
+      if (any)
+        record.push_back(field);
+      return any;
+    }
+    any = true;
+    if (c == '"' && field.text.empty() && !field.quoted) {
+      if (!ReadQuoted(field))
+        return false;
+    } else if (c == ',') {
+      record.push_back(field);
+      field = CsvField();
+      field.line = line_;
+    } else if (c == '\n' || c == '\r') {
+      if (c == '\r' && Peek() == '\n')
+        Get();
+      ++line_;
+      record.push_back(field);
+      return true;
+    } else {
+      field.text += static_cast<char>(c);
+    }
+  }
+}
+
+namespace {
+
+// One cell of the CSV as the export would write a worksheet cell of it.
+struct Cell {
+  enum Kind { kNumber, kText, kBlank } kind;
+  double value = 0.0;
+  const CsvField* field;
+};
+
+std::string FixedText(double value) {
+  char field[kMaxFixedChars];
+  return std::string(field, FormatFixed(value, field));
+}
+
+// What the export writes for the cell, its tab aside.
+std::string FieldText(const Cell& cell) {
+  switch (cell.kind) {
+    case Cell::kNumber:
+      return FixedText(cell.value);
+    case Cell::kBlank:
+      return kBlankMarker;
+    case Cell::kText:
+      break;
+  }
+  return cell.field->text;
+}
+
+Cell MakeCell(const CsvField& field) {
+  Cell cell{Cell::kText, 0.0, &field};
+  const std::string_view trimmed = Trimmed(field.text);
+  if (trimmed.empty() && !field.quoted)
+    cell.kind = Cell::kBlank;
+  else if (ParseWrittenNumber(trimmed, cell.value))
+    cell.kind = Cell::kNumber;
+  return cell;
+}
+
+// A record of nothing but one empty field: an empty line, which says nothing.
+bool IsEmptyLine(const std::vector<CsvField>& record) {
+  return record.size() == 1 && record[0].text.empty() && !record[0].quoted;
+}
+
+// The first record is a header when none of its fields is a number; a name
+// in quotes is a name whatever it spells.
+bool IsHeader(const std::vector<CsvField>& record) {
+  for (const CsvField& field : record) {
+    if (MakeCell(field).kind == Cell::kNumber && !field.quoted)
+      return false;
+  }
+  return true;
+}
+
+class CsvToDataFile {
+ public:
+  CsvToDataFile(const CsvImport& request, std::FILE* out, std::size_t columns)
+      : request_(request), writer_(out), columns_(columns) {}
+
+  void Titles(const std::vector<CsvField>* header);
+  void Row(const std::vector<CsvField>& record);
+  // The empty line that closes every exported file, then the stream flushed.
+  bool Finish() {
+    writer_.EndLine();
+    return writer_.Flush();
+  }
+  std::size_t rows() const { return rows_; }
+  std::size_t problems() const { return problems_; }
+  void Tell(const std::string& where, const std::string& reason);
+
+ private:
+  void CheckTitle(std::string_view title, bool fits, const std::string& where);
+  std::string LineText(const std::vector<Cell>& cells) const;
+  bool CheckRowWhole(const std::vector<Cell>& cells, const std::string& line, bool fits);
+  void CheckValues(const std::vector<Cell>& cells, const std::string& line);
+  std::string Where(const Cell& cell, std::size_t column) const;
+
+  const CsvImport& request_;
+  DataFileWriter writer_;
+  std::size_t columns_;
+  int width_ = 0;  // what the first data row makes the reader take
+  std::size_t rows_ = 0;
+  std::size_t problems_ = 0;
+};
+
+void CsvToDataFile::Tell(const std::string& where, const std::string& reason) {
+  ++problems_;
+  std::fprintf(stderr, "vxtxt: %s: %s%s\n", request_.csvPath, where.c_str(), reason.c_str());
+}
+
+void CsvToDataFile::CheckTitle(std::string_view title, bool fits, const std::string& where) {
+  const std::string quoted = EscapeString(title);
+  if (title.find('"') != std::string_view::npos)
+    Tell(where, quoted + " holds a double quote, which ends the title when the file is read");
+  else if (title.find_first_of("\r\n") != std::string_view::npos)
+    Tell(where, quoted + " holds a line break, which ends the title's line");
+  else if (!fits)
+    Tell(where, quoted + " is longer than the 97 characters a title line holds");
+}
+
+void CsvToDataFile::Titles(const std::vector<CsvField>* header) {
+  CheckTitle(request_.mainTitle, writer_.MainTitleLine(request_.mainTitle), "the main title: ");
+  for (std::size_t c = 0; c < columns_; ++c) {
+    const std::string_view name = header ? std::string_view((*header)[c].text) : "";
+    const bool fits = writer_.ColumnTitleLine(name, static_cast<int>(c));
+    if (header)
+      CheckTitle(name, fits, Where(MakeCell((*header)[c]), c));
+  }
+}
+
+std::string CsvToDataFile::Where(const Cell& cell, std::size_t column) const {
+  return "line " + std::to_string(cell.field->line) + ", column " + std::to_string(column + 1) +
+         ": ";
+}
+
+// The line as the reader will see it: every field and its tab, then the line feed.
+std::string CsvToDataFile::LineText(const std::vector<Cell>& cells) const {
+  std::string line;
+  for (const Cell& cell : cells)
+    line += FieldText(cell) + '\t';
+  return line + '\n';
+}
+
+void CsvToDataFile::Row(const std::vector<CsvField>& record) {
+  std::vector<Cell> cells;
+  for (const CsvField& field : record)
+    cells.push_back(MakeCell(field));
+  for (const Cell& cell : cells) {
+    if (cell.kind == Cell::kNumber)
+      writer_.NumberField(cell.value);
+    else
+      writer_.TextField(cell.kind == Cell::kBlank ? std::string_view(kBlankMarker)
+                                                  : std::string_view(cell.field->text));
+  }
+  const bool fits = writer_.EndLine();
+  const std::string line = LineText(cells);
+  if (rows_++ == 0)
+    width_ = IsThreeValueLine(line) ? 3 : 2;
+  if (CheckRowWhole(cells, line, fits))
+    CheckValues(cells, line);
+}
+
+// What makes the whole row read otherwise: its length, a line break in a
+// text, a first cell that is no number, the width the first row decides.
+// False when that leaves nothing to tell of single values.
+bool CsvToDataFile::CheckRowWhole(const std::vector<Cell>& cells, const std::string& line,
+                                  bool fits) {
+  if (!fits) {
+    // The cell whose field takes the line past the limit.
+    std::size_t column = 0;
+    std::size_t length = 1;  // the line feed
+    while (column + 1 < cells.size()) {
+      length += FieldText(cells[column]).size() + 1;
+      if (length > static_cast<std::size_t>(MAX_LINE_CHARS))
+        break;
+      ++column;
+    }
+    Tell(Where(cells[column], column),
+         "makes the data line " + std::to_string(line.size() - 1) +
+             " characters long, more than the 99 the reader takes as one line");
+    return false;
+  }
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    if (cells[c].kind == Cell::kText && cells[c].field->text.find('\n') != std::string::npos) {
+      Tell(Where(cells[c], c),
+           EscapeString(cells[c].field->text) + " holds a line break, which ends the data line");
+      return false;
+    }
+  }
+  if (!IsNumericChar(static_cast<unsigned char>(line[0]))) {
+    const std::string what = cells[0].kind == Cell::kBlank
+                                 ? std::string("the empty cell, written as BLANK,")
+                                 : EscapeString(cells[0].field->text) + " is text";
+    Tell(Where(cells[0], 0),
+         what +
+             " makes a row that begins with no number: an import skips it, and the rows "
+             "after it move up");
+    return false;
+  }
+  if (rows_ == 1 && width_ != static_cast<int>(columns_)) {
+    Tell(Where(cells[0], 0), "the first data row counts as " + std::to_string(width_) +
+                                 " values, so an import reads every row as " +
+                                 std::to_string(width_) + " values");
+  }
+  return true;
+}
+
+// Why a cell does not read back as the value it holds, `read` being what
+// the reader makes of it in its row.
+std::string WhyNotBack(const Cell& cell, double read) {
+  const std::string back = ShortestText(read);
+  if (cell.kind == Cell::kBlank)
+    return "the empty cell is written as BLANK, which reads back as " + back;
+  const std::string quoted = EscapeString(cell.field->text);
+  if (cell.kind == Cell::kText)
+    return quoted + " is text: written as it is, it reads back as " + back;
+  const std::string fixed = FixedText(cell.value);
+  double alone = 0.0;
+  const bool readsAlone = ParseWrittenNumber(fixed, alone) && alone == cell.value;
+  if (!std::isfinite(cell.value))
+    return quoted + " is beyond the range of a double: written as " + fixed +
+           ", it reads back as " + back;
+  if (!readsAlone)
+    return quoted + " needs more than six decimals: written as " + fixed + ", it reads back as " +
+           ShortestText(alone);
+  return quoted + " reads back as " + back + ": a text before it in the row moves it";
+}
+
+void CsvToDataFile::CheckValues(const std::vector<Cell>& cells, const std::string& line) {
+  double read[3] = {0.0, 0.0, 0.0};
+  if (width_ == 3)
+    ParseThreeValues(line, read[0], read[1], read[2]);
+  else
+    ParseTwoValues(line, read[0], read[1]);
+  const std::size_t compared = cells.size() < static_cast<std::size_t>(width_)
+                                   ? cells.size()
+                                   : static_cast<std::size_t>(width_);
+  for (std::size_t c = 0; c < compared; ++c) {
+    const Cell& cell = cells[c];
+    const bool back = cell.kind == Cell::kNumber && read[c] == cell.value &&
+                      std::signbit(read[c]) == std::signbit(cell.value);
+    if (!back)
+      Tell(Where(cell, c), WhyNotBack(cell, read[c]));
+  }
+}
+
+// Reads records up to the first that is not an empty line.
+bool NextRecord(CsvReader& reader, std::vector<CsvField>& record) {
+  while (reader.Next(record)) {
+    if (!IsEmptyLine(record))
+      return true;
+  }
+  return false;
+}
+
+void Refuse(const CsvImport& request, const std::string& why) {
+  std::fprintf(stderr, "vxtxt: %s: %s\n", request.csvPath, why.c_str());
+}
+
+int CannotWrite(const char* path, int error) {
+  std::fprintf(stderr, "vxtxt: cannot write %s: %s\n", path, std::strerror(error));
+  return kCannotOpen;
+}
+
+// Reads the CSV's records into the data file being written; the status.
+int Convert(const CsvImport& request, CsvReader& reader, std::FILE* out) {
+  std::vector<CsvField> first;
+  if (!NextRecord(reader, first)) {
+    Refuse(request, reader.error().empty() ? "holds no rows" : reader.error());
+    return kNotInFormat;
+  }
+  const std::size_t columns = first.size();
+  if (columns != 2 && columns != 3) {
+    Refuse(request, "line " + std::to_string(first[0].line) + " has " + std::to_string(columns) +
+                        " fields; a data file holds 2 or 3 columns");
+    return kNotInFormat;
+  }
+  CsvToDataFile file(request, out, columns);
+  const bool header = IsHeader(first);
+  file.Titles(header ? &first : nullptr);
+  if (!header)
+    file.Row(first);
+  std::vector<CsvField> record;
+  while (NextRecord(reader, record)) {
+    if (record.size() != columns) {
+      Refuse(request, "line " + std::to_string(record[0].line) + " has " +
+                          std::to_string(record.size()) + " fields where the first row has " +
+                          std::to_string(columns));
+      return kNotInFormat;
+    }
+    file.Row(record);
+  }
+  if (!reader.error().empty()) {
+    Refuse(request, reader.error());
+    return kNotInFormat;
+  }
+  if (file.rows() == 0)
+    file.Tell("", "holds no data rows, so an import finds no valid data in the file");
+  if (!file.Finish())
+    return CannotWrite(request.outPath, errno);
+  if (file.problems() > 0 && request.strict) {
+    std::fprintf(stderr,
+                 "vxtxt: %s: not written: %s of the CSV's titles and values would not read back "
+                 "as written (--strict)\n",
+                 request.outPath, std::to_string(file.problems()).c_str());
+    return kInexact;
+  }
+  return kOk;
+}
+
+}  // namespace
+
+int ImportCsv(const CsvImport& request) {
+  std::FILE* csv = OpenInput(request.csvPath);
+  if (csv == nullptr)
+    return kCannotOpen;
+  // Written beside OUT and put in its place only when whole, so that a
+  // refused or failed conversion leaves an earlier OUT as it was.
+  const std::string partPath = std::string(request.outPath) + ".vxtxt-part";
+  std::FILE* out = std::fopen(partPath.c_str(), "wb");
+  if (out == nullptr) {
+    std::fclose(csv);
+    return CannotWrite(request.outPath, errno);
+  }
+  CsvReader reader(csv);
+  int status = Convert(request, reader, out);
+  const int closeError = std::fclose(out) == 0 ? 0 : errno;
+  std::fclose(csv);
+  if (status == kOk && closeError != 0)
+    status = CannotWrite(request.outPath, closeError);
+  std::error_code error;
+  if (status == kOk) {
+    std::filesystem::rename(partPath, request.outPath, error);
+    if (error) {
+      std::fprintf(stderr, "vxtxt: cannot write %s: %s\n", request.outPath,
+                   error.message().c_str());
+      status = kCannotOpen;
+    }
+  }
+  if (status != kOk)
+    std::filesystem::remove(partPath, error);
+  return status;
+}
