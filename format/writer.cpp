@@ -2,10 +2,94 @@
 
 #include "datafile.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
+
+namespace {
+
+// "00", "01", ... "99".
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int n = 0; n < 100; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+char* WriteDigitPair(std::uint32_t pair, char* out) {
+  std::memcpy(out, &kDigitPairs[2 * pair], 2);
+  return out + 2;
+}
+
+// The decimal digits of n, without leading zeros ("0" for zero).
+char* WriteUnsigned(std::uint32_t n, char* out) {
+  char digits[10];
+  char* first = digits + sizeof digits;
+  while (n >= 100) {
+    first -= 2;
+    WriteDigitPair(n % 100, first);
+    n /= 100;
+  }
+  if (n >= 10) {
+    first -= 2;
+    WriteDigitPair(n, first);
+  } else {
+    *--first = static_cast<char>('0' + n);
+  }
+  const std::size_t length = static_cast<std::size_t>(digits + sizeof digits - first);
+  std::memcpy(out, first, length);
+  return out + length;
+}
+
+// The binary exponents, with their bias, of the magnitudes 2^-17 and 2^31.
+constexpr int kLeastFastExponent = 1023 - 17;
+constexpr int kFastExponentEnd = 1023 + 31;
+
+// "%f" of the values that worksheets mostly hold, 2^-17 <= |value| < 2^31,
+// and of zero, in integer arithmetic: |value| = m 2^e exactly, so
+// |value| 10^6 = m 15625 / 2^s with s = -(e + 6), between 16 and 63 here,
+// and the six decimals are that quotient rounded half to even, as printf
+// rounds the exact value. The product m 15625 has up to 67 bits; it is
+// kept in two words, the quotient in one. False, writing nothing, for every
+// other value.
+bool FormatFixedByIntegers(double value, char*& out) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  std::uint64_t millionths = 0;
+  if (biasedExponent != 0 || fraction != 0) {
+    if (biasedExponent < kLeastFastExponent || biasedExponent >= kFastExponentEnd)
+      return false;
+    const std::uint64_t m = fraction | std::uint64_t{1} << 52;
+    const int s = 1075 - biasedExponent - 6;
+    const std::uint64_t lowPart = (m & 0xFFFFFFFFu) * 15625;
+    const std::uint64_t highPart = (m >> 32) * 15625;
+    const std::uint64_t low = lowPart + (highPart << 32);
+    const std::uint64_t high = (highPart >> 32) + (low < lowPart ? 1 : 0);
+    millionths = (low >> s) | (high << (64 - s));
+    const std::uint64_t remainder = low & ((std::uint64_t{1} << s) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (s - 1);
+    if (remainder > half || (remainder == half && (millionths & 1) != 0))
+      ++millionths;
+  }
+  if (bits >> 63)
+    *out++ = '-';
+  out = WriteUnsigned(static_cast<std::uint32_t>(millionths / 1000000), out);
+  *out++ = '.';
+  const auto decimals = static_cast<std::uint32_t>(millionths % 1000000);
+  out = WriteDigitPair(decimals / 10000, out);
+  out = WriteDigitPair(decimals / 100 % 100, out);
+  out = WriteDigitPair(decimals % 100, out);
+  return true;
+}
+
+}  // namespace
 
 char* FormatFixed(double value, char* out) {
   if (!std::isfinite(value)) {
@@ -15,6 +99,8 @@ char* FormatFixed(double value, char* out) {
     std::memcpy(out, word, 3);
     return out + 3;
   }
+  if (FormatFixedByIntegers(value, out))
+    return out;
   // to_chars with a precision rounds as printf does in the classic locale,
   // whatever locale the process has set.
   const std::to_chars_result result =
