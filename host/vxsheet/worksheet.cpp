@@ -8,29 +8,8 @@ const std::string& Worksheet::ColumnTitle(int column) const {
   return found == columnTitles_.end() ? kNone : found->second;
 }
 
-Worksheet::PageKey Worksheet::KeyOf(int column, int row) {
-  std::int64_t r = row;
-  std::int64_t page = r >= 0 ? r / kPageRows : -((-r + kPageRows - 1) / kPageRows);
-  return {column, page};
-}
-
-int Worksheet::SlotOf(int row) {
-  std::int64_t r = row;
-  return static_cast<int>(((r % kPageRows) + kPageRows) % kPageRows);
-}
-
 void Worksheet::Put(int column, int row, const CellValue& cell) {
-  PageKey key = KeyOf(column, row);
-  if (lastPage_ == nullptr || key != lastKey_) {
-    std::unique_ptr<Page>& page = pages_[key];
-    if (!page)
-      page = std::make_unique<Page>();
-    lastKey_ = key;
-    lastPage_ = page.get();
-  }
-  int slot = SlotOf(row);
-  lastPage_->cells[slot] = cell;
-  lastPage_->stored.set(slot);
+  columns_[column].Put(row, cell);
   if (!hasCells_) {
     hasCells_ = true;
     firstColumn_ = lastColumn_ = column;
@@ -44,9 +23,6 @@ void Worksheet::Put(int column, int row, const CellValue& cell) {
 }
 
 const CellValue* Worksheet::Find(int column, int row) const {
-  auto found = pages_.find(KeyOf(column, row));
-  if (found == pages_.end())
-    return nullptr;
-  int slot = SlotOf(row);
-  return found->second->stored.test(slot) ? &found->second->cells[slot] : nullptr;
+  auto found = columns_.find(column);
+  return found == columns_.end() ? nullptr : found->second.Find(row);
 }

@@ -1,18 +1,17 @@
-// One worksheet of our host: a title, column titles and cells. Cells are
-// kept in pages of consecutive rows of one column, so that a large import
-// costs 16 bytes a cell and cells far apart cost no memory in between.
+// One worksheet of our host: a title, column titles and cells. Each column
+// keeps its cells in flat runs of consecutive rows (cell_column.h), so that
+// a large import costs 16 bytes a cell and cells far apart cost no memory
+// in between.
 #ifndef VX_HOST_VXSHEET_WORKSHEET_H
 #define VX_HOST_VXSHEET_WORKSHEET_H
 
-#include <bitset>
-#include <cstdint>
 #include <map>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "cell_column.h"
 #include "vxsheet.h"
 
 class Worksheet {
@@ -40,23 +39,9 @@ class Worksheet {
   int LastRow() const { return lastRow_; }
 
  private:
-  static constexpr int kPageRows = 4096;
-  struct Page {
-    CellValue cells[kPageRows];
-    std::bitset<kPageRows> stored;
-  };
-  // (column, page number); the page number is the row divided by
-  // kPageRows, rounded down.
-  using PageKey = std::pair<int, std::int64_t>;
-  static PageKey KeyOf(int column, int row);
-  static int SlotOf(int row);
-
   std::optional<std::string> title_;
   std::map<int, std::string> columnTitles_;
-  std::map<PageKey, std::unique_ptr<Page>> pages_;
-  // The page of the last put: imports store runs of cells in few pages.
-  PageKey lastKey_{};
-  Page* lastPage_ = nullptr;
+  std::map<int, CellColumn> columns_;
   std::set<std::pair<int, int>> failingFetches_;
   bool hasCells_ = false;
   int firstColumn_ = 0, lastColumn_ = 0, firstRow_ = 0, lastRow_ = 0;
