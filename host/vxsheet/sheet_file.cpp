@@ -4,8 +4,6 @@
 #include <charconv>
 #include <climits>
 #include <fstream>
-#include <functional>
-#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -13,8 +11,6 @@
 #include "escape.h"
 
 namespace {
-
-using Action = std::function<void(Worksheet&)>;
 
 // Thrown with the reason when a statement is malformed.
 struct Malformed {
@@ -106,41 +102,80 @@ CellValue ReadCellForm(StatementReader& reader, std::string_view form) {
   throw Malformed{"unknown cell form \"" + std::string(form) + "\""};
 }
 
-Action ReadStatement(std::string_view line) {
+// One statement as read, applied only once the whole file has read: a
+// worksheet file of a million cells makes no allocation per statement.
+struct Statement {
+  enum class Kind : unsigned char { kTitle, kColumnTitle, kCell, kFail };
+  Kind kind;
+  int column = 0;
+  int row = 0;
+  CellValue cell{};
+  // For the titles: the index of the text among the file's titles.
+  std::size_t title = 0;
+};
+
+Statement ReadStatement(std::string_view line, std::vector<std::string>& titles) {
   StatementReader reader(line);
   std::string_view keyword = reader.Word("statement");
-  if (keyword == "title") {
-    std::string title = reader.Text();
-    return [title](Worksheet& sheet) { sheet.SetTitle(title); };
-  }
-  if (keyword == "column-title") {
-    int column = reader.Index("COL");
-    std::string title = reader.Text();
-    return [column, title](Worksheet& sheet) { sheet.SetColumnTitle(column, title); };
+  Statement statement{};
+  if (keyword == "title" || keyword == "column-title") {
+    statement.kind = keyword == "title" ? Statement::Kind::kTitle : Statement::Kind::kColumnTitle;
+    if (statement.kind == Statement::Kind::kColumnTitle)
+      statement.column = reader.Index("COL");
+    statement.title = titles.size();
+    titles.push_back(reader.Text());
+    return statement;
   }
   if (keyword == "fail") {
-    int column = reader.Index("COL");
-    int row = reader.Index("ROW");
+    statement.kind = Statement::Kind::kFail;
+    statement.column = reader.Index("COL");
+    statement.row = reader.Index("ROW");
     reader.End();
-    return [column, row](Worksheet& sheet) { sheet.FailFetch(column, row); };
+    return statement;
   }
   if (keyword != "number" && keyword != "text" && keyword != "code" && keyword != "resolve")
     throw Malformed{"unknown statement \"" + std::string(keyword) + "\""};
-  int column = reader.Index("COL");
-  int row = reader.Index("ROW");
-  CellValue cell;
+  statement.kind = Statement::Kind::kCell;
+  statement.column = reader.Index("COL");
+  statement.row = reader.Index("ROW");
   if (keyword == "resolve")
-    cell = MakeUnresolvedCell(ReadCellForm(reader, reader.Word("cell form")));
+    statement.cell = MakeUnresolvedCell(ReadCellForm(reader, reader.Word("cell form")));
   else
-    cell = ReadCellForm(reader, keyword);
+    statement.cell = ReadCellForm(reader, keyword);
   reader.End();
-  return [column, row, cell](Worksheet& sheet) { sheet.Put(column, row, cell); };
+  return statement;
 }
 
+void Apply(const Statement& statement, std::vector<std::string>& titles, Worksheet& sheet) {
+  switch (statement.kind) {
+    case Statement::Kind::kTitle:
+      sheet.SetTitle(std::move(titles[statement.title]));
+      break;
+    case Statement::Kind::kColumnTitle:
+      sheet.SetColumnTitle(statement.column, std::move(titles[statement.title]));
+      break;
+    case Statement::Kind::kCell:
+      sheet.Put(statement.column, statement.row, statement.cell);
+      break;
+    case Statement::Kind::kFail:
+      sheet.FailFetch(statement.column, statement.row);
+      break;
+  }
+}
+
+// In one read: a stream read character by character takes longer than
+// everything else the loading does.
 bool ReadWholeFile(const std::string& path, std::string& content) {
-  std::ifstream in(path, std::ios::binary);
-  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return in.is_open() && !in.bad();
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in.is_open())
+    return false;
+  const std::streamoff size = in.tellg();
+  if (size < 0)
+    return false;
+  content.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  in.read(content.data(), static_cast<std::streamsize>(content.size()));
+  return !in.bad() && in.gcount() == static_cast<std::streamsize>(content.size());
 }
 
 bool Ignored(std::string_view line) {
@@ -155,7 +190,8 @@ bool LoadSheetFile(const std::string& path, Worksheet& sheet, std::string& error
     error = path + ": cannot read the file";
     return false;
   }
-  std::vector<Action> actions;
+  std::vector<Statement> statements;
+  std::vector<std::string> titles;
   std::string_view rest = content;
   for (int lineNumber = 1; !rest.empty(); ++lineNumber) {
     std::size_t end = rest.find('\n');
@@ -166,13 +202,13 @@ bool LoadSheetFile(const std::string& path, Worksheet& sheet, std::string& error
     if (Ignored(line))
       continue;
     try {
-      actions.push_back(ReadStatement(line));
+      statements.push_back(ReadStatement(line, titles));
     } catch (const Malformed& malformed) {
       error = path + ":" + std::to_string(lineNumber) + ": " + malformed.reason;
       return false;
     }
   }
-  for (const Action& action : actions)
-    action(sheet);
+  for (const Statement& statement : statements)
+    Apply(statement, titles, sheet);
   return true;
 }
