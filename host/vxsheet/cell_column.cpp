@@ -1,5 +1,6 @@
 #include "cell_column.h"
 
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <new>
@@ -22,20 +23,35 @@ CellValue& CellStack::Slot(std::size_t position) const {
   return blocks_[block][position + 1 - (std::size_t{1} << block)];
 }
 
-void CellStack::Push(const CellValue& cell) {
+// Called when the last block is full, so the next position starts a block.
+void CellStack::AddBlock() {
   const std::size_t block = BlockOf(count_);
+  const std::size_t size = std::size_t{1} << block;
   if (block == blocks_.size()) {
     // Left uninitialised: a slot is written when its cell is stored.
-    std::unique_ptr<CellValue[]> cells(new CellValue[std::size_t{1} << block]);
+    std::unique_ptr<CellValue[]> cells(new CellValue[size]);
     blocks_.push_back(std::move(cells));
   }
-  Slot(count_) = cell;
-  ++count_;
+  nextSlot_ = blocks_[block].get();
+  freeSlots_ = size;
+}
+
+void CellStack::Shrink(std::size_t count) {
+  count_ = count;
+  const std::size_t block = BlockOf(count);
+  if (block < blocks_.size()) {
+    nextSlot_ = &Slot(count);
+    freeSlots_ = (std::size_t{1} << block) - (count + 1 - (std::size_t{1} << block));
+  } else {
+    nextSlot_ = nullptr;
+    freeSlots_ = 0;
+  }
 }
 
 // A row belongs to the run of the greatest anchor at or below it, above
 // its anchor, or to the run of the least anchor above it, below its anchor.
-void CellColumn::Put(std::int64_t row, const CellValue& cell) {
+void CellColumn::PutAnywhere(std::int64_t row, const CellValue& cell) {
+  rising_ = runs_.end();
   const Runs::iterator upper = runs_.upper_bound(row);
   const Runs::iterator lower = upper == runs_.begin() ? runs_.end() : std::prev(upper);
   if (lower != runs_.end() && row < End(lower)) {
@@ -48,7 +64,12 @@ void CellColumn::Put(std::int64_t row, const CellValue& cell) {
   }
   if (lower != runs_.end() && row == End(lower)) {
     lower->second.up.Push(cell);
-    Join(lower, upper);
+    if (upper != runs_.end() && First(upper) == row + 1) {
+      Join(lower, upper);
+      return;
+    }
+    rising_ = lower;
+    risingLimit_ = upper != runs_.end() ? First(upper) : INT64_MAX;
     return;
   }
   if (upper != runs_.end() && row == First(upper) - 1) {
@@ -58,7 +79,8 @@ void CellColumn::Put(std::int64_t row, const CellValue& cell) {
   }
   Run run;
   run.up.Push(cell);
-  runs_.emplace_hint(upper, row, std::move(run));
+  rising_ = runs_.emplace_hint(upper, row, std::move(run));
+  risingLimit_ = upper != runs_.end() ? First(upper) : INT64_MAX;
 }
 
 const CellValue* CellColumn::Find(std::int64_t row) const {

@@ -25,15 +25,25 @@ class CellStack {
 
   // Throws std::bad_alloc, leaving the stack as it was, when there is no
   // memory for a new block.
-  void Push(const CellValue& cell);
+  void Push(const CellValue& cell) {
+    if (freeSlots_ == 0)
+      AddBlock();
+    *nextSlot_++ = cell;
+    --freeSlots_;
+    ++count_;
+  }
   // Forgets the cells from `count` on; their blocks stay for later pushes.
-  void Shrink(std::size_t count) { count_ = count; }
+  void Shrink(std::size_t count);
 
  private:
   CellValue& Slot(std::size_t position) const;
+  void AddBlock();
 
   std::vector<std::unique_ptr<CellValue[]>> blocks_;
   std::size_t count_ = 0;
+  // Where the next push goes, and how many slots its block has left.
+  CellValue* nextSlot_ = nullptr;
+  std::size_t freeSlots_ = 0;
 };
 
 class CellColumn {
@@ -44,7 +54,12 @@ class CellColumn {
 
   // Throws std::bad_alloc when there is no memory for the cell; the column
   // is then as it was.
-  void Put(std::int64_t row, const CellValue& cell);
+  void Put(std::int64_t row, const CellValue& cell) {
+    if (rising_ != runs_.end() && row == End(rising_) && row + 1 < risingLimit_)
+      rising_->second.up.Push(cell);
+    else
+      PutAnywhere(row, cell);
+  }
   // Null when no cell is stored there.
   const CellValue* Find(std::int64_t row) const;
 
@@ -71,9 +86,16 @@ class CellColumn {
       return run->second.up[static_cast<std::size_t>(row - run->first)];
     return run->second.down[static_cast<std::size_t>(run->first - 1 - row)];
   }
+  void PutAnywhere(std::int64_t row, const CellValue& cell);
   void Join(Runs::iterator lower, Runs::iterator upper);
 
   Runs runs_;
+  // The run that the last store made one row longer at its top, and the
+  // first row of the next run above it: an import stores each column's
+  // rows one after the other, and while they stay below that row, each is
+  // one push onto the same run.
+  Runs::iterator rising_ = runs_.end();
+  std::int64_t risingLimit_ = 0;
 };
 
 #endif  // VX_HOST_VXSHEET_CELL_COLUMN_H

@@ -22,6 +22,10 @@ constexpr SheetHandle kFirstHandle = 0x5E000001;
 
 struct Library {
   std::map<SheetHandle, std::unique_ptr<Worksheet>> sheets;
+  // The worksheet of the last call: an import or an export makes millions
+  // of calls on one worksheet.
+  SheetHandle recentHandle = 0;
+  Worksheet* recentSheet = nullptr;
   SheetHandle nextHandle = kFirstHandle;
   EventSink<VxSheetEvent> sink;
   int putCalls = 0;
@@ -34,16 +38,19 @@ Library& TheLibrary() {
 }
 
 Worksheet* FindSheet(SheetHandle sheet) {
-  auto& sheets = TheLibrary().sheets;
-  auto found = sheets.find(sheet);
-  return found == sheets.end() ? nullptr : found->second.get();
+  Library& library = TheLibrary();
+  if (sheet == library.recentHandle && library.recentSheet != nullptr)
+    return library.recentSheet;
+  auto found = library.sheets.find(sheet);
+  if (found == library.sheets.end())
+    return nullptr;
+  library.recentHandle = sheet;
+  library.recentSheet = found->second.get();
+  return library.recentSheet;
 }
 
-void Report(VxSheetCall call, SheetHandle sheet, int column, int row, int failed,
-            const CellValue* cell, const char* text) {
-  Library& library = TheLibrary();
-  if (!library.sink.installed())
-    return;
+void ReportToSink(VxSheetCall call, SheetHandle sheet, int column, int row, int failed,
+                  const CellValue* cell, const char* text) {
   VxSheetEvent event{};
   event.call = call;
   event.sheet = sheet;
@@ -53,7 +60,14 @@ void Report(VxSheetCall call, SheetHandle sheet, int column, int row, int failed
   if (cell != nullptr)
     event.cell = *cell;
   event.text = text;
-  library.sink.Report(event);
+  TheLibrary().sink.Report(event);
+}
+
+// Inline, so that a call nobody listens to costs a test and no more.
+inline void Report(VxSheetCall call, SheetHandle sheet, int column, int row, int failed,
+                   const CellValue* cell, const char* text) {
+  if (TheLibrary().sink.installed())
+    ReportToSink(call, sheet, column, row, failed, cell, text);
 }
 
 // Copies text into a caller's buffer of `capacity` bytes, cut so that it
@@ -69,7 +83,7 @@ void CopyOut(const std::string& text, LPSTR buffer, int capacity) {
 bool PutFailsByPlan() {
   Library& library = TheLibrary();
   ++library.putCalls;
-  return library.failingPuts.count(library.putCalls) != 0;
+  return !library.failingPuts.empty() && library.failingPuts.count(library.putCalls) != 0;
 }
 
 }  // namespace
@@ -188,7 +202,10 @@ VXSHEETCTL_API SheetHandle VxSheetCreate(void) {
 }
 
 VXSHEETCTL_API void VxSheetDestroy(SheetHandle sheet) {
-  TheLibrary().sheets.erase(sheet);
+  Library& library = TheLibrary();
+  if (sheet == library.recentHandle)
+    library.recentSheet = nullptr;
+  library.sheets.erase(sheet);
 }
 
 VXSHEETCTL_API int VxSheetLoadFile(SheetHandle sheet, const char* path, char* error,
