@@ -115,7 +115,7 @@ VXSHEET_API int WINAPI SheetSetColumnTitle(SheetHandle sheet, int column, LPCSTR
 VXSHEET_API int WINAPI CellSetNumber(CellValue* cell, const double* number) {
   if (cell == nullptr || number == nullptr)
     return 1;
-  *cell = MakeNumberCell(*number);
+  *cell = MakeNumberCell(number);
   Report(VXSHEET_SET_NUMBER, 0, 0, 0, 0, cell, nullptr);
   return 0;
 }
@@ -159,10 +159,8 @@ VXSHEET_API int WINAPI SheetGetCell(SheetHandle sheet, CellValue* cell, int colu
                                     int /*one*/, int /*zero*/) {
   Worksheet* source = FindSheet(sheet);
   bool failed = source == nullptr || cell == nullptr || source->FetchFails(column, row);
-  if (!failed) {
-    const CellValue* stored = source->Find(column, row);
-    *cell = stored != nullptr ? *stored : MakeCodeCell(CELL_TYPE_BLANK);
-  }
+  if (!failed && !source->Find(column, row, *cell))
+    *cell = MakeCodeCell(CELL_TYPE_BLANK);
   Report(VXSHEET_GET_CELL, sheet, column, row, failed ? 1 : 0, failed ? nullptr : cell, nullptr);
   return failed ? 1 : 0;
 }
@@ -178,7 +176,10 @@ VXSHEET_API int WINAPI CellResolve(CellValue* cell) {
 VXSHEET_API void WINAPI CellGetNumber(const CellValue* cell, double* number) {
   if (number == nullptr)
     return;
-  *number = cell != nullptr ? CellNumber(*cell) : 0.0;
+  if (cell != nullptr)
+    CopyCellNumber(*cell, number);
+  else
+    *number = 0.0;
   Report(VXSHEET_GET_NUMBER, 0, 0, 0, 0, cell, nullptr);
 }
 
@@ -271,10 +272,11 @@ VXSHEETCTL_API int VxSheetGetExtent(SheetHandle sheet, VxSheetExtent* extent) {
 
 VXSHEETCTL_API int VxSheetPeekCell(SheetHandle sheet, int column, int row, CellValue* cell) {
   Worksheet* source = FindSheet(sheet);
-  const CellValue* stored = source != nullptr ? source->Find(column, row) : nullptr;
+  CellValue stored;
+  const bool found = source != nullptr && source->Find(column, row, stored);
   if (cell != nullptr)
-    *cell = stored != nullptr ? *stored : MakeCodeCell(CELL_TYPE_BLANK);
-  return stored != nullptr ? 1 : 0;
+    *cell = found ? stored : MakeCodeCell(CELL_TYPE_BLANK);
+  return found ? 1 : 0;
 }
 
 VXSHEETCTL_API const char* VxSheetCellText(const CellValue* cell) {

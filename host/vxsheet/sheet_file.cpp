@@ -87,7 +87,10 @@ class StatementReader {
 // A cell in one of the forms number, text and code, after its COL ROW.
 CellValue ReadCellForm(StatementReader& reader, std::string_view form) {
   if (form == "number")
-    return MakeNumberCell(reader.Number());
+    if (form == "number") {
+      const double number = reader.Number();
+      return MakeNumberCell(&number);
+    }
   if (form == "code") {
     int code = reader.Integer("CODE", 0, 255);
     reader.End();

@@ -9,7 +9,10 @@ const std::string& Worksheet::ColumnTitle(int column) const {
 }
 
 void Worksheet::Put(int column, int row, const CellValue& cell) {
-  columns_[column].Put(row, cell);
+  RecentColumn& recent = recent_[static_cast<unsigned>(column) % recent_.size()];
+  if (recent.cells == nullptr || recent.column != column)
+    recent = {column, &columns_[column]};
+  recent.cells->Put(row, cell);
   if (!hasCells_) {
     hasCells_ = true;
     firstColumn_ = lastColumn_ = column;
@@ -22,7 +25,19 @@ void Worksheet::Put(int column, int row, const CellValue& cell) {
   lastRow_ = std::max(lastRow_, row);
 }
 
-const CellValue* Worksheet::Find(int column, int row) const {
+bool Worksheet::Find(int column, int row, CellValue& cell) const {
+  const CellColumn* cells = FindColumn(column);
+  return cells != nullptr && cells->Find(row, cell);
+}
+
+const CellColumn* Worksheet::FindColumn(int column) const {
+  RecentColumn& recent = recent_[static_cast<unsigned>(column) % recent_.size()];
+  if (recent.cells != nullptr && recent.column == column)
+    return recent.cells;
   auto found = columns_.find(column);
-  return found == columns_.end() ? nullptr : found->second.Find(row);
+  if (found == columns_.end())
+    return nullptr;
+  // The map's own node: the column is ours to change, not the caller's.
+  recent = {column, const_cast<CellColumn*>(&found->second)};
+  return recent.cells;
 }

@@ -5,6 +5,7 @@
 #ifndef VX_HOST_VXSHEET_WORKSHEET_H
 #define VX_HOST_VXSHEET_WORKSHEET_H
 
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -26,11 +27,13 @@ class Worksheet {
 
   // Throws std::bad_alloc when there is no memory for the cell.
   void Put(int column, int row, const CellValue& cell);
-  // Null when no cell is stored there.
-  const CellValue* Find(int column, int row) const;
+  // False, leaving `cell` as it was, when no cell is stored there.
+  bool Find(int column, int row, CellValue& cell) const;
 
   void FailFetch(int column, int row) { failingFetches_.insert({column, row}); }
-  bool FetchFails(int column, int row) const { return failingFetches_.count({column, row}) != 0; }
+  bool FetchFails(int column, int row) const {
+    return !failingFetches_.empty() && failingFetches_.count({column, row}) != 0;
+  }
 
   bool Empty() const { return !hasCells_; }
   int FirstColumn() const { return firstColumn_; }
@@ -41,7 +44,19 @@ class Worksheet {
  private:
   std::optional<std::string> title_;
   std::map<int, std::string> columnTitles_;
+  // Null when the column holds no cell.
+  const CellColumn* FindColumn(int column) const;
+
   std::map<int, CellColumn> columns_;
+  // The columns of the last calls, each in the place of its lowest two
+  // bits: an import stores, and an export fetches, two or three
+  // neighbouring columns in turn. Columns are never removed, so the
+  // pointers stay good.
+  struct RecentColumn {
+    int column = 0;
+    CellColumn* cells = nullptr;
+  };
+  mutable std::array<RecentColumn, 4> recent_{};
   std::set<std::pair<int, int>> failingFetches_;
   bool hasCells_ = false;
   int firstColumn_ = 0, lastColumn_ = 0, firstRow_ = 0, lastRow_ = 0;
