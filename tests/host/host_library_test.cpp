@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <random>
@@ -290,6 +291,44 @@ TEST_F(WorksheetCells, StoresInRandomOrderReadBack) {
   for (int i = 0; i < 20000; ++i)
     Put(column(random), i % 50 == 0 ? anywhere(random) : row(random), i);
   ExpectStored();
+}
+
+// A record comes back with every one of its 16 bytes: numbers of any bit
+// pattern, a signalling NaN too, and records that are no number as the
+// library makes one, also once they join a column of numbers.
+TEST_F(WorksheetCells, RecordsReadBackByteForByte) {
+  std::vector<std::pair<int, CellValue>> records;
+  for (std::uint64_t bits : {0x7FF0000000000001ULL, 0x8000000000000000ULL, 0x0000000000000001ULL,
+                             0xFFF8DEADBEEF0000ULL, 0x3FF0000000000000ULL}) {
+    double number;
+    std::memcpy(&number, &bits, sizeof number);
+    CellValue cell;
+    CellSetNumber(&cell, &number);
+    records.push_back({static_cast<int>(records.size()), cell});
+  }
+  CellValue padded = records.back().second;
+  padded.bytes[9] = 0x5A;
+  CellValue missing{};
+  missing.bytes[CELL_TYPE_CODE_INDEX] = CELL_TYPE_MISSING;
+  missing.bytes[3] = 7;
+  records.push_back({5, padded});
+  records.push_back({-1000, missing});
+  for (std::size_t stored = 1; stored <= records.size(); ++stored) {
+    const auto& [row, cell] = records[stored - 1];
+    ASSERT_EQ(SheetPutCell(sheet_, &cell, 2, row, 1, 32), 0);
+    for (std::size_t i = 0; i < stored; ++i) {
+      CellValue back;
+      std::memset(&back, 0xcc, sizeof back);
+      ASSERT_EQ(VxSheetPeekCell(sheet_, 2, records[i].first, &back), 1);
+      EXPECT_EQ(std::memcmp(&back, &records[i].second, sizeof back), 0)
+          << "record " << i << " after " << stored << " stores";
+      if (CellTypeCode(back) != CELL_TYPE_NUMBER)
+        continue;
+      double number;
+      CellGetNumber(&back, &number);
+      EXPECT_EQ(std::memcmp(&number, records[i].second.bytes, sizeof number), 0) << "record " << i;
+    }
+  }
 }
 
 // Cells far apart cost about what they hold, whatever lies between them.
