@@ -51,38 +51,50 @@ constexpr int kLeastFastExponent = 1023 - 17;
 constexpr int kFastExponentEnd = 1023 + 31;
 
 // "%f" of the values that worksheets mostly hold, 2^-17 <= |value| < 2^31,
-// and of zero, in integer arithmetic: |value| = m 2^e exactly, so
-// |value| 10^6 = m 15625 / 2^s with s = -(e + 6), between 16 and 63 here,
-// and the six decimals are that quotient rounded half to even, as printf
-// rounds the exact value. The product m 15625 has up to 67 bits; it is
-// kept in two words, the quotient in one. False, writing nothing, for every
-// other value.
+// and of zero, in integer arithmetic. |value| = m / 2^shift exactly, shift
+// between 22 and 69 here: the integer part is m shifted, and the six
+// decimals are the bits below the point, b, times 10^6 / 2^shift, that is
+// b 15625 / 2^(shift - 6), rounded half to even as printf rounds the exact
+// value; a round up to 10^6 carries into the integer part. The product has
+// up to 67 bits, kept in two words; no division is needed. False, writing
+// nothing, for every other value.
 bool FormatFixedByIntegers(double value, char*& out) {
   std::uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   const int biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  std::uint64_t millionths = 0;
+  std::uint32_t whole = 0;
+  std::uint32_t decimals = 0;
   if (biasedExponent != 0 || fraction != 0) {
     if (biasedExponent < kLeastFastExponent || biasedExponent >= kFastExponentEnd)
       return false;
     const std::uint64_t m = fraction | std::uint64_t{1} << 52;
-    const int s = 1075 - biasedExponent - 6;
-    const std::uint64_t lowPart = (m & 0xFFFFFFFFu) * 15625;
-    const std::uint64_t highPart = (m >> 32) * 15625;
+    const int shift = 1075 - biasedExponent;
+    std::uint64_t below = m;
+    if (shift < 53) {
+      whole = static_cast<std::uint32_t>(m >> shift);
+      below = m & ((std::uint64_t{1} << shift) - 1);
+    }
+    const int s = shift - 6;
+    const std::uint64_t lowPart = (below & 0xFFFFFFFFu) * 15625;
+    const std::uint64_t highPart = (below >> 32) * 15625;
     const std::uint64_t low = lowPart + (highPart << 32);
     const std::uint64_t high = (highPart >> 32) + (low < lowPart ? 1 : 0);
-    millionths = (low >> s) | (high << (64 - s));
+    std::uint64_t millionths = (low >> s) | (high << (64 - s));
     const std::uint64_t remainder = low & ((std::uint64_t{1} << s) - 1);
     const std::uint64_t half = std::uint64_t{1} << (s - 1);
     if (remainder > half || (remainder == half && (millionths & 1) != 0))
       ++millionths;
+    if (millionths == 1000000) {
+      ++whole;
+      millionths = 0;
+    }
+    decimals = static_cast<std::uint32_t>(millionths);
   }
   if (bits >> 63)
     *out++ = '-';
-  out = WriteUnsigned(static_cast<std::uint32_t>(millionths / 1000000), out);
+  out = WriteUnsigned(whole, out);
   *out++ = '.';
-  const auto decimals = static_cast<std::uint32_t>(millionths % 1000000);
   out = WriteDigitPair(decimals / 10000, out);
   out = WriteDigitPair(decimals / 100 % 100, out);
   out = WriteDigitPair(decimals % 100, out);
