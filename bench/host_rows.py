@@ -11,9 +11,10 @@ their Python process around the call alone):
             worksheet, against numpy.savetxt of the same doubles written as
             the export writes them (fmt "%f", delimiter tab, newline tab CR LF)
 
-Every contender runs once per round, the rounds interleaved and each
-starting one contender further on, so that a slower spell of a shared
-machine falls on all of them; the table shows the
+Every contender runs once per round, the rounds interleaved: the
+contenders of a row run back to back, the first of them taking turns, and
+the rows take turns to start a round, so that a slower spell of a shared
+machine falls on all of them alike; the table shows the
 median and the spread (lowest to highest) of each. Before a time counts, what
 was computed is checked: every value that vxhost stored against numpy's
 array (once, through vxhost's trace), every round's printed result, and
@@ -34,6 +35,7 @@ import sys
 import time
 
 TITLE_LINES = 3  # the files here hold a main title and two column titles
+SETTLE_SECONDS = 0.3
 
 
 def child(args):
@@ -77,6 +79,9 @@ class Contender:
         self.name, self.measure, self.times = name, measure, []
 
     def round(self):
+        # A moment for the system to finish with the process before, which
+        # may have freed a quarter of a gigabyte.
+        time.sleep(SETTLE_SECONDS)
         self.times.append(self.measure())
 
     def median(self):
@@ -153,6 +158,11 @@ def make_export_values(rows, work):
     return values, sheet
 
 
+def remove_if_there(path):
+    if os.path.exists(path):
+        os.remove(path)
+
+
 def data_bytes(path):
     """The data lines of an export file: without its title lines and the
     empty line that closes it."""
@@ -178,6 +188,10 @@ def export_contenders(vxhost, rows, work):
         reference = file.read()
 
     def export(last_row):
+        # A file that is there already would be emptied inside the timed
+        # call: dropping 47 MB from the page cache takes longer than writing
+        # a row.
+        remove_if_there(out)
         seconds, printed = run(["wine", vxhost, "export", sheet, out, "--block",
                                 f"0,0,1,{last_row}"])
         if printed != b"result 0\n":
@@ -191,6 +205,7 @@ def export_contenders(vxhost, rows, work):
         return seconds
 
     def savetxt():
+        remove_if_there(peer_out)
         seconds = numpy_child("savetxt", values, peer_out)
         with open(peer_out, "rb") as file:
             if file.read() != reference:
@@ -254,13 +269,14 @@ def main():
                                      ["--no-progress", "--report-windows"],
                                      ["host-window top-level"]))
     savetxt, whole, one_row = export_contenders(args.vxhost, args.export_rows, args.work)
-    contenders = [loadtxt, silent, shown, unseen, savetxt, whole, one_row]
-    # Each round starts one further on, so that no contender always follows
-    # the same one (a large import before it, say).
+    # The contenders of a row run one after the other, the first of them
+    # taking turns; the rows take turns to start a round.
+    rows = [[silent, loadtxt], [shown, unseen], [whole, one_row, savetxt]]
+    contenders = [contender for row in rows for contender in row]
     for r in range(args.rounds):
-        shift = r % len(contenders)
-        for contender in contenders[shift:] + contenders[:shift]:
-            contender.round()
+        for row in rows[r % len(rows):] + rows[:r % len(rows)]:
+            for contender in (row if r % 2 == 0 else row[::-1]):
+                contender.round()
 
     net = [w - o for w, o in zip(whole.times, one_row.times)]
     net_median = statistics.median(net)
@@ -281,6 +297,9 @@ def main():
           f"({one_row.spread()}); the data lines byte for byte numpy's in every round")
     print("import: every value vxhost stored is numpy's double, checked once through its trace; "
           "the progress ratio is shown / --no-progress, the others peer / vxhost")
+    print("every time, in seconds, by round:")
+    for contender in contenders:
+        print(f"  {contender.name:<44} " + " ".join(f"{t:.3f}" for t in contender.times))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "sheet_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -194,6 +195,10 @@ bool LoadSheetFile(const std::string& path, Worksheet& sheet, std::string& error
     return false;
   }
   std::vector<Statement> statements;
+  // One statement a line at most: the vector never grows by copying, which
+  // for a file of a million cells would copy and touch tens of megabytes.
+  statements.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) +
+                     1);
   std::vector<std::string> titles;
   std::string_view rest = content;
   for (int lineNumber = 1; !rest.empty(); ++lineNumber) {
