@@ -34,6 +34,10 @@ import subprocess
 import sys
 import time
 
+# The benchmark's own way of running a process to its end: (wall seconds,
+# stdout text).
+from compare import run
+
 TITLE_LINES = 3  # the files here hold a main title and two column titles
 SETTLE_SECONDS = 0.3
 
@@ -54,16 +58,6 @@ def child(args):
         numpy.savetxt(args.paths[1], table, fmt="%f", delimiter="\t", newline="\t\r\n")
         seconds = time.perf_counter() - start
     print(json.dumps({"seconds": seconds}))
-
-
-def run(argv):
-    """Runs a process to its end: (wall seconds, stdout bytes)."""
-    start = time.perf_counter()
-    done = subprocess.run(argv, stdout=subprocess.PIPE)
-    seconds = time.perf_counter() - start
-    if done.returncode != 0:
-        sys.exit(f"host_rows.py: {' '.join(argv)} failed with status {done.returncode}")
-    return seconds, done.stdout
 
 
 def numpy_child(*words):
@@ -97,7 +91,7 @@ def vxhost_import(vxhost, path, rows, options, expect_lines=()):
 
     def measure():
         seconds, out = run(["wine", vxhost, "import", path, "--silent"] + options)
-        lines = out.decode().splitlines()
+        lines = out.splitlines()
         left_out = f"... {rows - 15} rows left out"
         if left_out not in lines or "result 0x00000000" not in lines:
             sys.exit(f"host_rows.py: vxhost import of {path} printed:\n" + "\n".join(lines[-20:]))
@@ -194,7 +188,7 @@ def export_contenders(vxhost, rows, work):
         remove_if_there(out)
         seconds, printed = run(["wine", vxhost, "export", sheet, out, "--block",
                                 f"0,0,1,{last_row}"])
-        if printed != b"result 0\n":
+        if printed != "result 0\n":
             sys.exit(f"host_rows.py: vxhost export printed {printed!r}")
         return seconds
 
