@@ -130,6 +130,16 @@ class CellColumn {
   // False, leaving `cell` as it was, when no cell is stored there.
   bool Find(std::int64_t row, CellValue& cell) const;
 
+  // Calls visit(row, cell) for every stored cell, by increasing row.
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    if (records_ != nullptr)
+      records_->ForEach(visit);
+    else
+      numbers_.ForEach(
+          [&visit](std::int64_t row, std::uint64_t number) { visit(row, NumberCellOf(number)); });
+  }
+
  private:
   // A record that is not just a number needs all 16 bytes kept.
   void PutRecord(std::int64_t row, const CellValue& cell);

@@ -1,6 +1,5 @@
 #include "sheet_file.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -106,65 +105,37 @@ CellValue ReadCellForm(StatementReader& reader, std::string_view form) {
   throw Malformed{"unknown cell form \"" + std::string(form) + "\""};
 }
 
-// One statement as read, applied only once the whole file has read: a
-// worksheet file of a million cells makes no allocation per statement.
-struct Statement {
-  enum class Kind : unsigned char { kTitle, kColumnTitle, kCell, kFail };
-  Kind kind;
-  int column = 0;
-  int row = 0;
-  CellValue cell{};
-  // For the titles: the index of the text among the file's titles.
-  std::size_t title = 0;
-};
-
-Statement ReadStatement(std::string_view line, std::vector<std::string>& titles) {
+// Reads one statement and applies it to the worksheet being loaded.
+void ApplyStatement(std::string_view line, Worksheet& sheet) {
   StatementReader reader(line);
   std::string_view keyword = reader.Word("statement");
-  Statement statement{};
-  if (keyword == "title" || keyword == "column-title") {
-    statement.kind = keyword == "title" ? Statement::Kind::kTitle : Statement::Kind::kColumnTitle;
-    if (statement.kind == Statement::Kind::kColumnTitle)
-      statement.column = reader.Index("COL");
-    statement.title = titles.size();
-    titles.push_back(reader.Text());
-    return statement;
+  if (keyword == "title") {
+    sheet.SetTitle(reader.Text());
+    return;
+  }
+  if (keyword == "column-title") {
+    int column = reader.Index("COL");
+    sheet.SetColumnTitle(column, reader.Text());
+    return;
   }
   if (keyword == "fail") {
-    statement.kind = Statement::Kind::kFail;
-    statement.column = reader.Index("COL");
-    statement.row = reader.Index("ROW");
+    int column = reader.Index("COL");
+    int row = reader.Index("ROW");
     reader.End();
-    return statement;
+    sheet.FailFetch(column, row);
+    return;
   }
   if (keyword != "number" && keyword != "text" && keyword != "code" && keyword != "resolve")
     throw Malformed{"unknown statement \"" + std::string(keyword) + "\""};
-  statement.kind = Statement::Kind::kCell;
-  statement.column = reader.Index("COL");
-  statement.row = reader.Index("ROW");
+  int column = reader.Index("COL");
+  int row = reader.Index("ROW");
+  CellValue cell;
   if (keyword == "resolve")
-    statement.cell = MakeUnresolvedCell(ReadCellForm(reader, reader.Word("cell form")));
+    cell = MakeUnresolvedCell(ReadCellForm(reader, reader.Word("cell form")));
   else
-    statement.cell = ReadCellForm(reader, keyword);
+    cell = ReadCellForm(reader, keyword);
   reader.End();
-  return statement;
-}
-
-void Apply(const Statement& statement, std::vector<std::string>& titles, Worksheet& sheet) {
-  switch (statement.kind) {
-    case Statement::Kind::kTitle:
-      sheet.SetTitle(std::move(titles[statement.title]));
-      break;
-    case Statement::Kind::kColumnTitle:
-      sheet.SetColumnTitle(statement.column, std::move(titles[statement.title]));
-      break;
-    case Statement::Kind::kCell:
-      sheet.Put(statement.column, statement.row, statement.cell);
-      break;
-    case Statement::Kind::kFail:
-      sheet.FailFetch(statement.column, statement.row);
-      break;
-  }
+  sheet.Put(column, row, cell);
 }
 
 // In one read: a stream read character by character takes longer than
@@ -194,12 +165,10 @@ bool LoadSheetFile(const std::string& path, Worksheet& sheet, std::string& error
     error = path + ": cannot read the file";
     return false;
   }
-  std::vector<Statement> statements;
-  // One statement a line at most: the vector never grows by copying, which
-  // for a file of a million cells would copy and touch tens of megabytes.
-  statements.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) +
-                     1);
-  std::vector<std::string> titles;
+  // Into a worksheet of its own, which the target takes over whole once
+  // every line has read: a malformed line leaves the target as it was, and
+  // a file of a million cells is stored once, with nothing kept in between.
+  Worksheet loaded;
   std::string_view rest = content;
   for (int lineNumber = 1; !rest.empty(); ++lineNumber) {
     std::size_t end = rest.find('\n');
@@ -210,13 +179,12 @@ bool LoadSheetFile(const std::string& path, Worksheet& sheet, std::string& error
     if (Ignored(line))
       continue;
     try {
-      statements.push_back(ReadStatement(line, titles));
+      ApplyStatement(line, loaded);
     } catch (const Malformed& malformed) {
       error = path + ":" + std::to_string(lineNumber) + ": " + malformed.reason;
       return false;
     }
   }
-  for (const Statement& statement : statements)
-    Apply(statement, titles, sheet);
+  sheet.TakeOver(std::move(loaded));
   return true;
 }

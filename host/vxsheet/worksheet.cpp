@@ -41,3 +41,19 @@ const CellColumn* Worksheet::FindColumn(int column) const {
   recent = {column, const_cast<CellColumn*>(&found->second)};
   return recent.cells;
 }
+
+void Worksheet::TakeOver(Worksheet&& loaded) {
+  if (!title_ && columnTitles_.empty() && columns_.empty() && failingFetches_.empty()) {
+    *this = std::move(loaded);
+    return;
+  }
+  if (loaded.title_)
+    title_ = std::move(loaded.title_);
+  for (auto& [column, title] : loaded.columnTitles_)
+    columnTitles_[column] = std::move(title);
+  for (const auto& [column, cells] : loaded.columns_)
+    cells.ForEach([this, column = column](std::int64_t row, const CellValue& cell) {
+      Put(column, static_cast<int>(row), cell);
+    });
+  failingFetches_.insert(loaded.failingFetches_.begin(), loaded.failingFetches_.end());
+}

@@ -30,6 +30,11 @@ class Worksheet {
   // False, leaving `cell` as it was, when no cell is stored there.
   bool Find(int column, int row, CellValue& cell) const;
 
+  // Everything that `loaded` holds, set here as if its statements came
+  // after all of this worksheet's: its title, column titles, cells and
+  // failing fetches replace ours where both have one.
+  void TakeOver(Worksheet&& loaded);
+
   void FailFetch(int column, int row) { failingFetches_.insert({column, row}); }
   bool FetchFails(int column, int row) const {
     return !failingFetches_.empty() && failingFetches_.count({column, row}) != 0;

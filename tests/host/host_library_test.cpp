@@ -11,6 +11,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -174,6 +175,41 @@ TEST_F(WorksheetFile, AMalformedStatementIsAnErrorNamingItsLineAndLoadsNothing) 
   std::string missing = FixtureFolder() + "absent.sheet";
   EXPECT_NE(VxSheetLoadFile(sheet_, missing.c_str(), error, sizeof error), 0);
   EXPECT_EQ(std::string(error), missing + ": cannot read the file");
+}
+
+// A second file is applied over the first, its statements as if they came
+// after all of the first one's.
+TEST_F(WorksheetFile, ASecondFileAppliesOverTheFirst) {
+  ASSERT_EQ(Load("first.sheet",
+                 "title First\ncolumn-title 1 one\ncolumn-title 2 two\n"
+                 "number 1 0 5\nnumber 1 1 6\nfail 2 2\n"),
+            "");
+  ASSERT_EQ(Load("second.sheet",
+                 "column-title 1 uno\nnumber 1 1 7\ntext 1 2 1 seven\nnumber 0 -4 1\n"
+                 "fail 0 0\n"),
+            "");
+  EXPECT_STREQ(VxSheetTitle(sheet_), "First");
+  char title[VXSHEET_TEXT_CAPACITY];
+  SheetGetColumnTitle(sheet_, 1, title);
+  EXPECT_STREQ(title, "uno");
+  SheetGetColumnTitle(sheet_, 2, title);
+  EXPECT_STREQ(title, "two");
+  double number = 0;
+  for (const auto& [column, row, value] : {std::tuple{1, 0, 5.0}, {1, 1, 7.0}, {0, -4, 1.0}}) {
+    CellValue cell = Fetch(column, row);
+    CellGetNumber(&cell, &number);
+    EXPECT_EQ(number, value) << column << "," << row;
+  }
+  EXPECT_EQ(TextOf(Fetch(1, 2)), "seven");
+  CellValue cell;
+  EXPECT_NE(SheetGetCell(sheet_, &cell, 2, 2, 1, 0), 0);
+  EXPECT_NE(SheetGetCell(sheet_, &cell, 0, 0, 1, 0), 0);
+  VxSheetExtent extent{};
+  ASSERT_EQ(VxSheetGetExtent(sheet_, &extent), 1);
+  EXPECT_EQ(extent.firstColumn, 0);
+  EXPECT_EQ(extent.lastColumn, 1);
+  EXPECT_EQ(extent.firstRow, -4);
+  EXPECT_EQ(extent.lastRow, 2);
 }
 
 TEST(WorksheetLibrary, PlannedPutFailuresCountCallsFromTheLastReset) {
