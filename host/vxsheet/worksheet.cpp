@@ -1,6 +1,7 @@
 #include "worksheet.h"
 
 #include <algorithm>
+#include <cstdint>
 
 const std::string& Worksheet::ColumnTitle(int column) const {
   static const std::string kNone;

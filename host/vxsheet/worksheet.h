@@ -1,6 +1,6 @@
 // One worksheet of our host: a title, column titles and cells. Each column
 // keeps its cells in flat runs of consecutive rows (cell_column.h), so that
-// a large import costs 16 bytes a cell and cells far apart cost no memory
+// a large import costs 8 bytes a number and cells far apart cost no memory
 // in between.
 #ifndef VX_HOST_VXSHEET_WORKSHEET_H
 #define VX_HOST_VXSHEET_WORKSHEET_H
@@ -47,11 +47,11 @@ class Worksheet {
   int LastRow() const { return lastRow_; }
 
  private:
-  std::optional<std::string> title_;
-  std::map<int, std::string> columnTitles_;
   // Null when the column holds no cell.
   const CellColumn* FindColumn(int column) const;
 
+  std::optional<std::string> title_;
+  std::map<int, std::string> columnTitles_;
   std::map<int, CellColumn> columns_;
   // The columns of the last calls, each in the place of its lowest two
   // bits: an import stores, and an export fetches, two or three
