@@ -2,10 +2,106 @@
 
 #include "datafile.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
+
+namespace {
+
+// "00", "01", ... "99".
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int n = 0; n < 100; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+char* WriteDigitPair(std::uint32_t pair, char* out) {
+  std::memcpy(out, &kDigitPairs[2 * pair], 2);
+  return out + 2;
+}
+
+// The decimal digits of n, without leading zeros ("0" for zero).
+char* WriteUnsigned(std::uint32_t n, char* out) {
+  char digits[10];
+  char* first = digits + sizeof digits;
+  while (n >= 100) {
+    first -= 2;
+    WriteDigitPair(n % 100, first);
+    n /= 100;
+  }
+  if (n >= 10) {
+    first -= 2;
+    WriteDigitPair(n, first);
+  } else {
+    *--first = static_cast<char>('0' + n);
+  }
+  const std::size_t length = static_cast<std::size_t>(digits + sizeof digits - first);
+  std::memcpy(out, first, length);
+  return out + length;
+}
+
+// The binary exponents, with their bias, of the magnitudes 2^-17 and 2^31.
+constexpr int kLeastFastExponent = 1023 - 17;
+constexpr int kFastExponentEnd = 1023 + 31;
+
+// "%f" of the values that worksheets mostly hold, 2^-17 <= |value| < 2^31,
+// and of zero, in integer arithmetic. |value| = m / 2^shift exactly, shift
+// between 22 and 69 here: the integer part is m shifted, and the six
+// decimals are the bits below the point, b, times 10^6 / 2^shift, that is
+// b 15625 / 2^(shift - 6), rounded half to even as printf rounds the exact
+// value; a round up to 10^6 carries into the integer part. The product has
+// up to 67 bits, kept in two words; no division is needed. False, writing
+// nothing, for every other value.
+bool FormatFixedByIntegers(double value, char*& out) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  std::uint32_t whole = 0;
+  std::uint32_t decimals = 0;
+  if (biasedExponent != 0 || fraction != 0) {
+    if (biasedExponent < kLeastFastExponent || biasedExponent >= kFastExponentEnd)
+      return false;
+    const std::uint64_t m = fraction | std::uint64_t{1} << 52;
+    const int shift = 1075 - biasedExponent;
+    std::uint64_t below = m;
+    if (shift < 53) {
+      whole = static_cast<std::uint32_t>(m >> shift);
+      below = m & ((std::uint64_t{1} << shift) - 1);
+    }
+    const int s = shift - 6;
+    const std::uint64_t lowPart = (below & 0xFFFFFFFFu) * 15625;
+    const std::uint64_t highPart = (below >> 32) * 15625;
+    const std::uint64_t low = lowPart + (highPart << 32);
+    const std::uint64_t high = (highPart >> 32) + (low < lowPart ? 1 : 0);
+    std::uint64_t millionths = (low >> s) | (high << (64 - s));
+    const std::uint64_t remainder = low & ((std::uint64_t{1} << s) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (s - 1);
+    if (remainder > half || (remainder == half && (millionths & 1) != 0))
+      ++millionths;
+    if (millionths == 1000000) {
+      ++whole;
+      millionths = 0;
+    }
+    decimals = static_cast<std::uint32_t>(millionths);
+  }
+  if (bits >> 63)
+    *out++ = '-';
+  out = WriteUnsigned(whole, out);
+  *out++ = '.';
+  out = WriteDigitPair(decimals / 10000, out);
+  out = WriteDigitPair(decimals / 100 % 100, out);
+  out = WriteDigitPair(decimals % 100, out);
+  return true;
+}
+
+}  // namespace
 
 char* FormatFixed(double value, char* out) {
   if (!std::isfinite(value)) {
@@ -15,6 +111,8 @@ char* FormatFixed(double value, char* out) {
     std::memcpy(out, word, 3);
     return out + 3;
   }
+  if (FormatFixedByIntegers(value, out))
+    return out;
   // to_chars with a precision rounds as printf does in the classic locale,
   // whatever locale the process has set.
   const std::to_chars_result result =

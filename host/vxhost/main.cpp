@@ -75,7 +75,8 @@ bool AttachToHostWindow(Trace& trace, const HostWindow& window) {
 // every query it answers an event of the trace.
 HostWindow::QueryHook TraceQueries(Trace& trace) {
   return [&trace](WPARAM wParam) {
-    trace.Event("query " + std::to_string(static_cast<unsigned long>(wParam)));
+    if (trace.Records())
+      trace.Event("query " + std::to_string(static_cast<unsigned long>(wParam)));
   };
 }
 

@@ -5,8 +5,13 @@
 
 #include "escape.h"
 
+void Trace::SetMode(Mode mode) {
+  mode_ = mode;
+  ListenToSheet();
+}
+
 void Trace::Event(const std::string& line) {
-  if (mode_ == Mode::kRecord)
+  if (Records())
     Print(line);
 }
 
@@ -44,8 +49,14 @@ void Trace::PrintWindowNotes() {
 }
 
 void Trace::ListenToLibraries() {
-  VxSheetSetEventSink(&Trace::OnSheetEvent, this);
+  listening_ = true;
   VxProgressSetEventSink(&Trace::OnProgressEvent, this);
+  ListenToSheet();
+}
+
+void Trace::ListenToSheet() {
+  if (listening_)
+    VxSheetSetEventSink(Records() ? &Trace::OnSheetEvent : nullptr, this);
 }
 
 std::string TraceNumber(double number) {
@@ -78,7 +89,9 @@ std::string StoredValue(const CellValue& cell) {
 // only its wait cursor, its messages and its result.
 void Trace::OnSheetEvent(const VxSheetEvent* event, void* context) {
   Trace& trace = *static_cast<Trace*>(context);
-  std::string at = std::to_string(event->column) + " " + std::to_string(event->row);
+  if (!trace.Records())
+    return;
+  auto at = [event] { return std::to_string(event->column) + " " + std::to_string(event->row); };
   switch (event->call) {
     case VXSHEET_SET_TITLE:
       trace.Event("title " + TraceText(event->text));
@@ -88,9 +101,9 @@ void Trace::OnSheetEvent(const VxSheetEvent* event, void* context) {
       break;
     case VXSHEET_PUT_CELL:
       if (event->failed)
-        trace.Event("put-failed " + at);
+        trace.Event("put-failed " + at());
       else
-        trace.Event("put " + at + " " + StoredValue(event->cell));
+        trace.Event("put " + at() + " " + StoredValue(event->cell));
       break;
     default:
       break;
@@ -107,7 +120,8 @@ void Trace::OnProgressEvent(const VxProgressEvent* event, void* context) {
       trace.NoteProgressWindow(event->window);
       break;
     case VXPROGRESS_UPDATE:
-      trace.Event("progress " + std::to_string(event->percent) + " " + TraceText(event->text));
+      if (trace.Records())
+        trace.Event("progress " + std::to_string(event->percent) + " " + TraceText(event->text));
       break;
     case VXPROGRESS_CLOSE:
       trace.Event("progress-close");

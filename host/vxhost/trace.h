@@ -18,8 +18,10 @@ class Trace {
     kQuiet,   // events and message boxes are dropped (the runs before the
               // last of --repeat)
   };
-  void SetMode(Mode mode) { mode_ = mode; }
+  void SetMode(Mode mode);
   Mode mode() const { return mode_; }
+  // Whether events are printed: nothing need be composed for one otherwise.
+  bool Records() const { return mode_ == Mode::kRecord; }
 
   void Event(const std::string& line);
   // Printed whatever the setting (what a check of the host found wrong, notes).
@@ -31,6 +33,8 @@ class Trace {
   void PrintWindowNotes();
 
   // Installs the sinks of both host libraries; they report to this trace.
+  // The worksheet library is heard only while events are printed: it makes
+  // millions of calls in a large import or export, and each report costs.
   void ListenToLibraries();
 
  private:
@@ -38,8 +42,10 @@ class Trace {
   static void OnProgressEvent(const VxProgressEvent* event, void* context);
 
   void NoteProgressWindow(HWND window);
+  void ListenToSheet();
 
   Mode mode_ = Mode::kShow;
+  bool listening_ = false;
   bool reportWindows_ = false;
   HWND hostWindow_ = nullptr;
   std::vector<std::string> windowNotes_;

@@ -20,13 +20,24 @@ constexpr char kWindowClass[] = "VxProgressWindow";
 constexpr int kStopButtonId = 100;
 constexpr int kClientWidth = 360;
 constexpr int kClientHeight = 110;
+// An import updates every 100 cells, thousands of times a second, and
+// under wine each repaint of the bar costs one or two milliseconds: the
+// window shows the latest update at most this often, which the eye cannot
+// tell from every update.
+constexpr DWORD kShowIntervalMs = 30;
 
 struct Progress {
   HWND window = nullptr;
   HWND text = nullptr;
   HWND bar = nullptr;
-  // Set by the Stop button or the close box; the next update reports it.
+  // Set by the Stop button or the close box; every update from then on
+  // reports it.
   bool stopRequested = false;
+  // When the window last showed an update (GetTickCount), and its bar's
+  // range then.
+  bool shown = false;
+  DWORD shownAt = 0;
+  int fullScale = 0;
 };
 
 struct Library {
@@ -149,11 +160,24 @@ void PumpPendingMessages(HWND window) {
   }
 }
 
+// The first update is shown at once, later ones once the interval has
+// passed. The messages waiting for the window, a press of Stop among them,
+// are handled whenever it is shown, so a press is answered within the
+// interval.
 void Show(Progress& progress, int percent, int fullScale, LPCSTR text) {
   if (progress.window == nullptr)
     return;
+  const DWORD now = GetTickCount();
+  if (progress.shown && now - progress.shownAt < kShowIntervalMs)
+    return;
+  progress.shown = true;
+  progress.shownAt = now;
   SetWindowTextA(progress.text, text != nullptr ? text : "");
-  SendMessageA(progress.bar, PBM_SETRANGE32, 0, fullScale > 0 ? fullScale : 100);
+  const int range = fullScale > 0 ? fullScale : 100;
+  if (range != progress.fullScale) {
+    SendMessageA(progress.bar, PBM_SETRANGE32, 0, range);
+    progress.fullScale = range;
+  }
   SendMessageA(progress.bar, PBM_SETPOS, percent, 0);
   PumpPendingMessages(progress.window);
 }

@@ -32,10 +32,6 @@ std::uint32_t PayloadIndex(const CellValue& cell) {
 
 }  // namespace
 
-CellValue MakeNumberCell(double number) {
-  return Record(CELL_TYPE_NUMBER, &number, sizeof number);
-}
-
 CellValue MakeTextCell(unsigned char code, const std::string& text) {
   std::vector<std::string>& texts = Texts();
   std::uint32_t index = static_cast<std::uint32_t>(texts.size());
@@ -53,14 +49,6 @@ CellValue MakeUnresolvedCell(const CellValue& target) {
   // Counted from 1, so that a record of code 17 without content has none.
   std::uint32_t number = static_cast<std::uint32_t>(resolutions.size());
   return Record(CELL_TYPE_UNRESOLVED, &number, sizeof number);
-}
-
-double CellNumber(const CellValue& cell) {
-  if (CellTypeCode(cell) != CELL_TYPE_NUMBER)
-    return 0.0;
-  double number;
-  std::memcpy(&number, cell.bytes, sizeof number);
-  return number;
 }
 
 const std::string& CellText(const CellValue& cell) {

@@ -22,6 +22,10 @@ constexpr SheetHandle kFirstHandle = 0x5E000001;
 
 struct Library {
   std::map<SheetHandle, std::unique_ptr<Worksheet>> sheets;
+  // The worksheet of the last call: an import or an export makes millions
+  // of calls on one worksheet.
+  SheetHandle recentHandle = 0;
+  Worksheet* recentSheet = nullptr;
   SheetHandle nextHandle = kFirstHandle;
   EventSink<VxSheetEvent> sink;
   int putCalls = 0;
@@ -34,16 +38,19 @@ Library& TheLibrary() {
 }
 
 Worksheet* FindSheet(SheetHandle sheet) {
-  auto& sheets = TheLibrary().sheets;
-  auto found = sheets.find(sheet);
-  return found == sheets.end() ? nullptr : found->second.get();
+  Library& library = TheLibrary();
+  if (sheet == library.recentHandle && library.recentSheet != nullptr)
+    return library.recentSheet;
+  auto found = library.sheets.find(sheet);
+  if (found == library.sheets.end())
+    return nullptr;
+  library.recentHandle = sheet;
+  library.recentSheet = found->second.get();
+  return library.recentSheet;
 }
 
-void Report(VxSheetCall call, SheetHandle sheet, int column, int row, int failed,
-            const CellValue* cell, const char* text) {
-  Library& library = TheLibrary();
-  if (!library.sink.installed())
-    return;
+void ReportToSink(VxSheetCall call, SheetHandle sheet, int column, int row, int failed,
+                  const CellValue* cell, const char* text) {
   VxSheetEvent event{};
   event.call = call;
   event.sheet = sheet;
@@ -53,7 +60,14 @@ void Report(VxSheetCall call, SheetHandle sheet, int column, int row, int failed
   if (cell != nullptr)
     event.cell = *cell;
   event.text = text;
-  library.sink.Report(event);
+  TheLibrary().sink.Report(event);
+}
+
+// Inline, so that a call nobody listens to costs a test and no more.
+inline void Report(VxSheetCall call, SheetHandle sheet, int column, int row, int failed,
+                   const CellValue* cell, const char* text) {
+  if (TheLibrary().sink.installed())
+    ReportToSink(call, sheet, column, row, failed, cell, text);
 }
 
 // Copies text into a caller's buffer of `capacity` bytes, cut so that it
@@ -69,7 +83,7 @@ void CopyOut(const std::string& text, LPSTR buffer, int capacity) {
 bool PutFailsByPlan() {
   Library& library = TheLibrary();
   ++library.putCalls;
-  return library.failingPuts.count(library.putCalls) != 0;
+  return !library.failingPuts.empty() && library.failingPuts.count(library.putCalls) != 0;
 }
 
 }  // namespace
@@ -101,7 +115,7 @@ VXSHEET_API int WINAPI SheetSetColumnTitle(SheetHandle sheet, int column, LPCSTR
 VXSHEET_API int WINAPI CellSetNumber(CellValue* cell, const double* number) {
   if (cell == nullptr || number == nullptr)
     return 1;
-  *cell = MakeNumberCell(*number);
+  *cell = MakeNumberCell(number);
   Report(VXSHEET_SET_NUMBER, 0, 0, 0, 0, cell, nullptr);
   return 0;
 }
@@ -145,10 +159,8 @@ VXSHEET_API int WINAPI SheetGetCell(SheetHandle sheet, CellValue* cell, int colu
                                     int /*one*/, int /*zero*/) {
   Worksheet* source = FindSheet(sheet);
   bool failed = source == nullptr || cell == nullptr || source->FetchFails(column, row);
-  if (!failed) {
-    const CellValue* stored = source->Find(column, row);
-    *cell = stored != nullptr ? *stored : MakeCodeCell(CELL_TYPE_BLANK);
-  }
+  if (!failed && !source->Find(column, row, *cell))
+    *cell = MakeCodeCell(CELL_TYPE_BLANK);
   Report(VXSHEET_GET_CELL, sheet, column, row, failed ? 1 : 0, failed ? nullptr : cell, nullptr);
   return failed ? 1 : 0;
 }
@@ -164,7 +176,10 @@ VXSHEET_API int WINAPI CellResolve(CellValue* cell) {
 VXSHEET_API void WINAPI CellGetNumber(const CellValue* cell, double* number) {
   if (number == nullptr)
     return;
-  *number = cell != nullptr ? CellNumber(*cell) : 0.0;
+  if (cell != nullptr)
+    CopyCellNumber(*cell, number);
+  else
+    *number = 0.0;
   Report(VXSHEET_GET_NUMBER, 0, 0, 0, 0, cell, nullptr);
 }
 
@@ -188,7 +203,10 @@ VXSHEETCTL_API SheetHandle VxSheetCreate(void) {
 }
 
 VXSHEETCTL_API void VxSheetDestroy(SheetHandle sheet) {
-  TheLibrary().sheets.erase(sheet);
+  Library& library = TheLibrary();
+  if (sheet == library.recentHandle)
+    library.recentSheet = nullptr;
+  library.sheets.erase(sheet);
 }
 
 VXSHEETCTL_API int VxSheetLoadFile(SheetHandle sheet, const char* path, char* error,
@@ -254,10 +272,11 @@ VXSHEETCTL_API int VxSheetGetExtent(SheetHandle sheet, VxSheetExtent* extent) {
 
 VXSHEETCTL_API int VxSheetPeekCell(SheetHandle sheet, int column, int row, CellValue* cell) {
   Worksheet* source = FindSheet(sheet);
-  const CellValue* stored = source != nullptr ? source->Find(column, row) : nullptr;
+  CellValue stored;
+  const bool found = source != nullptr && source->Find(column, row, stored);
   if (cell != nullptr)
-    *cell = stored != nullptr ? *stored : MakeCodeCell(CELL_TYPE_BLANK);
-  return stored != nullptr ? 1 : 0;
+    *cell = found ? stored : MakeCodeCell(CELL_TYPE_BLANK);
+  return found ? 1 : 0;
 }
 
 VXSHEETCTL_API const char* VxSheetCellText(const CellValue* cell) {

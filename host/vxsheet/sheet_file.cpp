@@ -4,8 +4,6 @@
 #include <charconv>
 #include <climits>
 #include <fstream>
-#include <functional>
-#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -13,8 +11,6 @@
 #include "escape.h"
 
 namespace {
-
-using Action = std::function<void(Worksheet&)>;
 
 // Thrown with the reason when a statement is malformed.
 struct Malformed {
@@ -91,7 +87,10 @@ class StatementReader {
 // A cell in one of the forms number, text and code, after its COL ROW.
 CellValue ReadCellForm(StatementReader& reader, std::string_view form) {
   if (form == "number")
-    return MakeNumberCell(reader.Number());
+    if (form == "number") {
+      const double number = reader.Number();
+      return MakeNumberCell(&number);
+    }
   if (form == "code") {
     int code = reader.Integer("CODE", 0, 255);
     reader.End();
@@ -106,23 +105,25 @@ CellValue ReadCellForm(StatementReader& reader, std::string_view form) {
   throw Malformed{"unknown cell form \"" + std::string(form) + "\""};
 }
 
-Action ReadStatement(std::string_view line) {
+// Reads one statement and applies it to the worksheet being loaded.
+void ApplyStatement(std::string_view line, Worksheet& sheet) {
   StatementReader reader(line);
   std::string_view keyword = reader.Word("statement");
   if (keyword == "title") {
-    std::string title = reader.Text();
-    return [title](Worksheet& sheet) { sheet.SetTitle(title); };
+    sheet.SetTitle(reader.Text());
+    return;
   }
   if (keyword == "column-title") {
     int column = reader.Index("COL");
-    std::string title = reader.Text();
-    return [column, title](Worksheet& sheet) { sheet.SetColumnTitle(column, title); };
+    sheet.SetColumnTitle(column, reader.Text());
+    return;
   }
   if (keyword == "fail") {
     int column = reader.Index("COL");
     int row = reader.Index("ROW");
     reader.End();
-    return [column, row](Worksheet& sheet) { sheet.FailFetch(column, row); };
+    sheet.FailFetch(column, row);
+    return;
   }
   if (keyword != "number" && keyword != "text" && keyword != "code" && keyword != "resolve")
     throw Malformed{"unknown statement \"" + std::string(keyword) + "\""};
@@ -134,13 +135,22 @@ Action ReadStatement(std::string_view line) {
   else
     cell = ReadCellForm(reader, keyword);
   reader.End();
-  return [column, row, cell](Worksheet& sheet) { sheet.Put(column, row, cell); };
+  sheet.Put(column, row, cell);
 }
 
+// In one read: a stream read character by character takes longer than
+// everything else the loading does.
 bool ReadWholeFile(const std::string& path, std::string& content) {
-  std::ifstream in(path, std::ios::binary);
-  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return in.is_open() && !in.bad();
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in.is_open())
+    return false;
+  const std::streamoff size = in.tellg();
+  if (size < 0)
+    return false;
+  content.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  in.read(content.data(), static_cast<std::streamsize>(content.size()));
+  return !in.bad() && in.gcount() == static_cast<std::streamsize>(content.size());
 }
 
 bool Ignored(std::string_view line) {
@@ -155,7 +165,10 @@ bool LoadSheetFile(const std::string& path, Worksheet& sheet, std::string& error
     error = path + ": cannot read the file";
     return false;
   }
-  std::vector<Action> actions;
+  // Into a worksheet of its own, which the target takes over whole once
+  // every line has read: a malformed line leaves the target as it was, and
+  // a file of a million cells is stored once, with nothing kept in between.
+  Worksheet loaded;
   std::string_view rest = content;
   for (int lineNumber = 1; !rest.empty(); ++lineNumber) {
     std::size_t end = rest.find('\n');
@@ -166,13 +179,12 @@ bool LoadSheetFile(const std::string& path, Worksheet& sheet, std::string& error
     if (Ignored(line))
       continue;
     try {
-      actions.push_back(ReadStatement(line));
+      ApplyStatement(line, loaded);
     } catch (const Malformed& malformed) {
       error = path + ":" + std::to_string(lineNumber) + ": " + malformed.reason;
       return false;
     }
   }
-  for (const Action& action : actions)
-    action(sheet);
+  sheet.TakeOver(std::move(loaded));
   return true;
 }

@@ -1,6 +1,7 @@
 #include "worksheet.h"
 
 #include <algorithm>
+#include <cstdint>
 
 const std::string& Worksheet::ColumnTitle(int column) const {
   static const std::string kNone;
@@ -8,29 +9,11 @@ const std::string& Worksheet::ColumnTitle(int column) const {
   return found == columnTitles_.end() ? kNone : found->second;
 }
 
-Worksheet::PageKey Worksheet::KeyOf(int column, int row) {
-  std::int64_t r = row;
-  std::int64_t page = r >= 0 ? r / kPageRows : -((-r + kPageRows - 1) / kPageRows);
-  return {column, page};
-}
-
-int Worksheet::SlotOf(int row) {
-  std::int64_t r = row;
-  return static_cast<int>(((r % kPageRows) + kPageRows) % kPageRows);
-}
-
 void Worksheet::Put(int column, int row, const CellValue& cell) {
-  PageKey key = KeyOf(column, row);
-  if (lastPage_ == nullptr || key != lastKey_) {
-    std::unique_ptr<Page>& page = pages_[key];
-    if (!page)
-      page = std::make_unique<Page>();
-    lastKey_ = key;
-    lastPage_ = page.get();
-  }
-  int slot = SlotOf(row);
-  lastPage_->cells[slot] = cell;
-  lastPage_->stored.set(slot);
+  RecentColumn& recent = recent_[static_cast<unsigned>(column) % recent_.size()];
+  if (recent.cells == nullptr || recent.column != column)
+    recent = {column, &columns_[column]};
+  recent.cells->Put(row, cell);
   if (!hasCells_) {
     hasCells_ = true;
     firstColumn_ = lastColumn_ = column;
@@ -43,10 +26,35 @@ void Worksheet::Put(int column, int row, const CellValue& cell) {
   lastRow_ = std::max(lastRow_, row);
 }
 
-const CellValue* Worksheet::Find(int column, int row) const {
-  auto found = pages_.find(KeyOf(column, row));
-  if (found == pages_.end())
+bool Worksheet::Find(int column, int row, CellValue& cell) const {
+  const CellColumn* cells = FindColumn(column);
+  return cells != nullptr && cells->Find(row, cell);
+}
+
+const CellColumn* Worksheet::FindColumn(int column) const {
+  RecentColumn& recent = recent_[static_cast<unsigned>(column) % recent_.size()];
+  if (recent.cells != nullptr && recent.column == column)
+    return recent.cells;
+  auto found = columns_.find(column);
+  if (found == columns_.end())
     return nullptr;
-  int slot = SlotOf(row);
-  return found->second->stored.test(slot) ? &found->second->cells[slot] : nullptr;
+  // The map's own node: the column is ours to change, not the caller's.
+  recent = {column, const_cast<CellColumn*>(&found->second)};
+  return recent.cells;
+}
+
+void Worksheet::TakeOver(Worksheet&& loaded) {
+  if (!title_ && columnTitles_.empty() && columns_.empty() && failingFetches_.empty()) {
+    *this = std::move(loaded);
+    return;
+  }
+  if (loaded.title_)
+    title_ = std::move(loaded.title_);
+  for (auto& [column, title] : loaded.columnTitles_)
+    columnTitles_[column] = std::move(title);
+  for (const auto& [column, cells] : loaded.columns_)
+    cells.ForEach([this, column = column](std::int64_t row, const CellValue& cell) {
+      Put(column, static_cast<int>(row), cell);
+    });
+  failingFetches_.insert(loaded.failingFetches_.begin(), loaded.failingFetches_.end());
 }

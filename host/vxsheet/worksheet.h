@@ -1,18 +1,18 @@
-// One worksheet of our host: a title, column titles and cells. Cells are
-// kept in pages of consecutive rows of one column, so that a large import
-// costs 16 bytes a cell and cells far apart cost no memory in between.
+// One worksheet of our host: a title, column titles and cells. Each column
+// keeps its cells in flat runs of consecutive rows (cell_column.h), so that
+// a large import costs 8 bytes a number and cells far apart cost no memory
+// in between.
 #ifndef VX_HOST_VXSHEET_WORKSHEET_H
 #define VX_HOST_VXSHEET_WORKSHEET_H
 
-#include <bitset>
-#include <cstdint>
+#include <array>
 #include <map>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "cell_column.h"
 #include "vxsheet.h"
 
 class Worksheet {
@@ -27,11 +27,18 @@ class Worksheet {
 
   // Throws std::bad_alloc when there is no memory for the cell.
   void Put(int column, int row, const CellValue& cell);
-  // Null when no cell is stored there.
-  const CellValue* Find(int column, int row) const;
+  // False, leaving `cell` as it was, when no cell is stored there.
+  bool Find(int column, int row, CellValue& cell) const;
+
+  // Everything that `loaded` holds, set here as if its statements came
+  // after all of this worksheet's: its title, column titles, cells and
+  // failing fetches replace ours where both have one.
+  void TakeOver(Worksheet&& loaded);
 
   void FailFetch(int column, int row) { failingFetches_.insert({column, row}); }
-  bool FetchFails(int column, int row) const { return failingFetches_.count({column, row}) != 0; }
+  bool FetchFails(int column, int row) const {
+    return !failingFetches_.empty() && failingFetches_.count({column, row}) != 0;
+  }
 
   bool Empty() const { return !hasCells_; }
   int FirstColumn() const { return firstColumn_; }
@@ -40,23 +47,21 @@ class Worksheet {
   int LastRow() const { return lastRow_; }
 
  private:
-  static constexpr int kPageRows = 4096;
-  struct Page {
-    CellValue cells[kPageRows];
-    std::bitset<kPageRows> stored;
-  };
-  // (column, page number); the page number is the row divided by
-  // kPageRows, rounded down.
-  using PageKey = std::pair<int, std::int64_t>;
-  static PageKey KeyOf(int column, int row);
-  static int SlotOf(int row);
+  // Null when the column holds no cell.
+  const CellColumn* FindColumn(int column) const;
 
   std::optional<std::string> title_;
   std::map<int, std::string> columnTitles_;
-  std::map<PageKey, std::unique_ptr<Page>> pages_;
-  // The page of the last put: imports store runs of cells in few pages.
-  PageKey lastKey_{};
-  Page* lastPage_ = nullptr;
+  std::map<int, CellColumn> columns_;
+  // The columns of the last calls, each in the place of its lowest two
+  // bits: an import stores, and an export fetches, two or three
+  // neighbouring columns in turn. Columns are never removed, so the
+  // pointers stay good.
+  struct RecentColumn {
+    int column = 0;
+    CellColumn* cells = nullptr;
+  };
+  mutable std::array<RecentColumn, 4> recent_{};
   std::set<std::pair<int, int>> failingFetches_;
   bool hasCells_ = false;
   int firstColumn_ = 0, lastColumn_ = 0, firstRow_ = 0, lastRow_ = 0;

@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -286,6 +292,67 @@ TEST(ExportCells, NumbersInFixedPointWithSixDecimals) {
   for (const auto& c : cases) {
     sheet += "number 0 " + std::to_string(row++) + " " + c[0] + "\n";
     expected += std::string(c[1]) + "\tBLANK\t\n";
+  }
+  expected += "\n";
+  ExpectWritten(sheet, "0,0,1," + std::to_string(row - 1), expected);
+}
+
+// Thousands of values that a conversion of its own would most likely get
+// wrong, against printf's "%f" of the same doubles: halves of the seventh
+// decimal (odd numbers of 128ths), values that round up into a new digit,
+// the signed zeros, subnormals, the largest magnitudes and random bit
+// patterns; the infinities and not-a-number keep their words.
+TEST(ExportCells, AnEdgeSetIsPrintfByteForByte) {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                5e-324,
+                                -5e-324,
+                                2.2250738585072009e-308,
+                                DBL_MIN,
+                                1e300,
+                                -1e300,
+                                DBL_MAX,
+                                -DBL_MAX,
+                                0.9999995,
+                                9.9999996,
+                                999999.9999999,
+                                -99.99999951,
+                                4.9e-7,
+                                -2.5e-7,
+                                1e23,
+                                2147483647.9999995,
+                                4294967296.5,
+                                1e15};
+  std::mt19937_64 random(20261228);
+  for (int i = 0; i < 2000; ++i) {
+    const std::uint64_t odd = (random() >> (20 + random() % 40)) | 1;
+    values.push_back((i % 2 ? -1.0 : 1.0) * static_cast<double>(odd) / 128.0);
+    const std::uint64_t digits = random() % 100000000000ULL;
+    values.push_back(static_cast<double>(digits) / 1e6 + 4.9999999e-7);
+    std::uint64_t bits = random();
+    double any;
+    std::memcpy(&any, &bits, sizeof any);
+    if (std::isfinite(any))
+      values.push_back(any);
+  }
+  std::string sheet;
+  std::string expected = "\"Untitled (MAIN)\"\n\"Untitled (X)\"\n\"Untitled (Y)\"\n";
+  char text[400];
+  int row = 0;
+  for (double value : values) {
+    std::snprintf(text, sizeof text, "%.17g", value);
+    sheet += "number 0 " + std::to_string(row) + " " + text + "\n";
+    std::snprintf(text, sizeof text, "%f", value);
+    expected += std::string(text) + "\t";
+    std::snprintf(text, sizeof text, "%.17g", -value);
+    sheet += "number 1 " + std::to_string(row++) + " " + text + "\n";
+    std::snprintf(text, sizeof text, "%f", -value);
+    expected += std::string(text) + "\t\n";
+  }
+  for (const char* word : {"inf", "-inf", "nan", "-nan"}) {
+    sheet += "number 0 " + std::to_string(row) + " " + word + "\n";
+    sheet += "number 1 " + std::to_string(row++) + " 1\n";
+    expected += std::string(word) + "\t1.000000\t\n";
   }
   expected += "\n";
   ExpectWritten(sheet, "0,0,1," + std::to_string(row - 1), expected);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,6 +59,36 @@ TEST(FormatFixed, IsPrintfForRandomDoubles) {
     const double common = std::round(decimal(random) * 1e6) / 1e6;
     ASSERT_EQ(Fixed(common), Printf(common)) << "for the double " << common;
   }
+}
+
+// Most values take an integer path of their own, from 2^-17 to 2^31: its
+// edges, and halves of the last decimal all over it, which only an exact
+// conversion rounds to even.
+TEST(FormatFixed, IsPrintfOnHalvesAndAtTheEdgesOfItsIntegerPath) {
+  std::vector<double> values;
+  for (double edge : {std::ldexp(1.0, -17), std::ldexp(1.0, 31), 1e-6, 5e-7, 1.5e-6}) {
+    for (double sign : {1.0, -1.0}) {
+      const double at = sign * edge;
+      values.push_back(at);
+      values.push_back(std::nextafter(at, 0.0));
+      values.push_back(std::nextafter(at, 2 * at));
+    }
+  }
+  // Round up into a new integer digit at the top of the path.
+  values.push_back(std::nextafter(std::ldexp(1.0, 31), 0.0));
+  values.push_back(2147483647.9999995);
+  values.push_back(999999999.9999996);
+  std::mt19937_64 random(20261225);
+  for (int i = 0; i < 20000; ++i) {
+    // An odd number of 128ths is a half of the seventh decimal.
+    const std::uint64_t odd = (random() >> (26 + random() % 26)) | 1;
+    values.push_back((i % 2 ? -1.0 : 1.0) * static_cast<double>(odd) / 128.0);
+    // Any magnitude from below the path to above it.
+    std::uniform_real_distribution<double> exponent(-20.0, 34.0);
+    values.push_back(std::exp2(exponent(random)));
+  }
+  for (double value : values)
+    ASSERT_EQ(Fixed(value), Printf(value)) << "for the double " << std::hexfloat << value;
 }
 
 TEST(FormatFixed, SpellsInfinitiesAndNotANumberAsTheExportAlwaysHas) {
@@ -189,6 +221,35 @@ TEST(DataFileWriter, WritesLongFilesWhole) {
   }
   ASSERT_TRUE(writer.Flush());
   EXPECT_EQ(Written(scratch), expected);
+}
+
+// A whole export of a million rows, of the values worksheets hold and of
+// the hard ones, against the same lines written by printf.
+TEST(DataFileWriter, AMillionRowsArePrintfByteForByte) {
+  const double hard[] = {0.0,          -0.0,   0.0078125, -0.0234375,  5e-324,
+                         -DBL_MIN,     1e300,  -DBL_MAX,  0.9999995,   999999.9999999,
+                         -99.99999951, 4.9e-7, 1e23,      2147483648.0};
+  std::mt19937_64 random(20261226);
+  std::uniform_real_distribution<double> wide(-1e5, 1e5);
+  ScratchFile scratch;
+  DataFileWriter writer(scratch.get());
+  std::string expected;
+  char line[2 * kMaxFixedChars + 8];
+  for (int row = 0; row < 1000000; ++row) {
+    const double x = row * 0.001;
+    const double y = row % 97 == 0 ? hard[row / 97 % (sizeof hard / sizeof hard[0])] : wide(random);
+    writer.NumberField(x);
+    writer.NumberField(y);
+    writer.EndLine();
+    expected.append(
+        line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "%f\t%f\t\r\n", x, y)));
+  }
+  ASSERT_TRUE(writer.Flush());
+  const std::string written = Written(scratch);
+  ASSERT_EQ(written.size(), expected.size());
+  EXPECT_TRUE(written == expected)
+      << "the first difference at byte "
+      << std::mismatch(written.begin(), written.end(), expected.begin()).first - written.begin();
 }
 
 TEST(DataFileWriter, ReportsAStreamThatCannotBeWritten) {

@@ -53,6 +53,40 @@ TEST(HostOutput, ShortensLongTablesAndMarksEmptyCells) {
             "result 0x00000000\n");
 }
 
+// Rows at both ends of the worksheet's range, the block wrapping from the
+// last row to the first, cost the worksheet no more than the cells: with
+// the address space used up, every store still succeeds.
+TEST(HostOutput, StoresRowsAtTheEndsOfTheRangeWithoutMemoryToSpare) {
+  std::string file = "\"Run\"\n\"X\"\n\"Y\"\n";
+  for (int row = 0; row < 30; ++row)
+    file += std::to_string(row) + ".25 " + std::to_string(row) + ".75\n";
+  std::string path = WriteFixture("wrap.dat", file);
+  HostRun run = RunHost({"import", path, "--silent", "--at", "5,2147483640", "--exhaust-memory"});
+  EXPECT_EQ(run.out,
+            "title \"Run\"\n"
+            "column-title 5 \"X\"\n"
+            "column-title 6 \"Y\"\n"
+            "        row      5      6\n"
+            "-2147483648   8.25   8.75\n"
+            "-2147483647   9.25   9.75\n"
+            "-2147483646  10.25  10.75\n"
+            "-2147483645  11.25  11.75\n"
+            "-2147483644  12.25  12.75\n"
+            "-2147483643  13.25  13.75\n"
+            "-2147483642  14.25  14.75\n"
+            "-2147483641  15.25  15.75\n"
+            "-2147483640  16.25  16.75\n"
+            "-2147483639  17.25  17.75\n"
+            "... 4294967281 rows left out\n"
+            " 2147483643   3.25   3.75\n"
+            " 2147483644   4.25   4.75\n"
+            " 2147483645   5.25   5.75\n"
+            " 2147483646   6.25   6.75\n"
+            " 2147483647   7.25   7.75\n"
+            "result 0x00000000\n");
+  EXPECT_EQ(run.exitCode, 0u) << run.err;
+}
+
 TEST(HostOutput, PrintsMessagesToStandardErrorWithoutADisplay) {
   std::string path = FixtureFolder() + "absent.dat";
   HostRun run = RunHost({"import", path, "--silent"});
