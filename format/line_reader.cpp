@@ -88,9 +88,11 @@ std::size_t LineReader::CountShortLines(std::size_t most) {
   char* chunk = pos_;
   std::uint32_t lineFeeds = LineFeedMask(chunk);
   while (count < most) {
+    // No further than the line can reach: a long line's line feed would be
+    // sought again for every piece of it.
     while (lineFeeds == 0) {
       chunk += 32;
-      if (chunk >= end_)
+      if (chunk >= end_ || chunk - line >= MAX_LINE_CHARS)
         break;
       lineFeeds = LineFeedMask(chunk);
     }

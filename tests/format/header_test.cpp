@@ -194,6 +194,16 @@ TEST(ScanHeader, CountsDataLinesAndTestsTheFirstForThreeValues) {
            }() +
            " \n",
        3, false},
+      // 100 pieces, each opening with a digit, then the line feed alone.
+      {"line of 10,000 characters",
+       [] {
+         std::string s;
+         for (int i = 0; i < 5000; ++i)
+           s += "1 ";
+         return s;
+       }() +
+           "\n",
+       100, false},
   };
   for (const CountCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c));
