@@ -313,7 +313,6 @@ int ScanHeaderTuned(std::FILE* file, HeaderInfo& info, const ReaderTuning& tunin
 
 std::size_t ReadDataLinesTuned(std::FILE* file, double* xColumn, double* yColumn, double* zColumn,
                                bool hasZ, std::size_t rowCapacity, const ReaderTuning& tuning) {
-  std::rewind(file);
   LineReader reader(file, tuning.blockBytes);
   if (tuning.observer == nullptr) {
     FastPieces pieces(reader);
@@ -331,6 +330,7 @@ int ScanHeader(std::FILE* file, HeaderInfo& info) {
 
 std::size_t ReadDataLines(std::FILE* file, double* xColumn, double* yColumn, double* zColumn,
                           bool hasZ, std::size_t rowCapacity) {
+  std::rewind(file);
   return vxformat_internal::ReadDataLinesTuned(file, xColumn, yColumn, zColumn, hasZ, rowCapacity,
                                                ReaderTuning());
 }

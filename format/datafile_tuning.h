@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 
 namespace vxformat_internal {
 
@@ -22,10 +23,15 @@ struct ReaderTuning {
   std::int32_t maxDataLineCount = INT32_MAX;
   // Shown every piece of both passes when set (see read_observer.h).
   ReadObserver* observer = nullptr;
+  // Run on the open file between the passes, where tests change the file
+  // as another program might.
+  std::function<void(std::FILE*)> betweenPasses;
 };
 
 int ScanHeaderTuned(std::FILE* file, HeaderInfo& info, const ReaderTuning& tuning);
 
+// The data pass from where the file stands, which the caller has put at
+// its start.
 std::size_t ReadDataLinesTuned(std::FILE* file, double* xColumn, double* yColumn, double* zColumn,
                                bool hasZ, std::size_t rowCapacity, const ReaderTuning& tuning);
 

@@ -36,7 +36,8 @@ void LineReader::Refill() {
 
   const std::size_t wanted = capacity_ - rest;
   std::size_t got = std::fread(end_, 1, wanted, file_);
-  // A short read is the end of the file or a read error; both end the file.
+  // A short read is the end of the file or a read error; both end the
+  // pieces, and the stream's error indicator tells the caller which.
   if (got < wanted)
     atEnd_ = true;
   if (void* ctrlZ = std::memchr(end_, kCtrlZ, got)) {

@@ -126,6 +126,7 @@ ImportRead ReadBytesWithCapacity(std::string_view bytes, std::size_t rowCapacity
     read.y.assign(rows, 0.0);
     if (read.info.hasZ)
       read.z.assign(rows, 0.0);
+    std::rewind(file);
     read.stored = vxformat_internal::ReadDataLinesTuned(file, read.x.data(), read.y.data(),
                                                         read.info.hasZ ? read.z.data() : nullptr,
                                                         read.info.hasZ, rowCapacity, tuning);

@@ -2,7 +2,10 @@
 // and its exit status.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +13,7 @@
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "escape.h"
@@ -165,6 +169,66 @@ TEST(Vxtxt, CommandLineHasTwoFormsAndNoOptions) {
     EXPECT_EQ(run.err.rfind(std::string("vxtxt: cannot open ") + file + ": ", 0), 0u)
         << file << ": " << run.err;
   }
+}
+
+// A pipe that a writer fills while vxtxt reads it, the way a shell's
+// "vxtxt dump f" meets "printf ... >f &".
+class FilledFifo {
+ public:
+  explicit FilledFifo(const std::string& bytes)
+      : path_(NewScratchPath("vxtxt-test-fifo", ".dat").string()) {
+    if (mkfifo(path_.c_str(), 0600) != 0) {
+      ADD_FAILURE() << "cannot make the pipe " << path_;
+      return;
+    }
+    writer_ = std::thread([this, bytes] {
+      const int fd = open(path_.c_str(), O_WRONLY);
+      if (fd < 0)
+        return;
+      if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        std::fprintf(stderr, "the pipe took less than its %zu bytes\n", bytes.size());
+      close(fd);
+    });
+  }
+  ~FilledFifo() {
+    // A reader that never came leaves the writer waiting for one.
+    if (writer_.joinable()) {
+      const int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+      writer_.join();
+      if (fd >= 0)
+        close(fd);
+    }
+    unlink(path_.c_str());
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::thread writer_;
+};
+
+// Before, each of these read as a file in the format: the folder and the
+// unreadable file as empty ones, the pipe as its two rows of zeros.
+TEST(Vxtxt, AFileThatCannotBeReadExitsTwoWithoutOutput) {
+  const std::filesystem::path folder = NewScratchPath("vxtxt-test-folder", "");
+  ASSERT_TRUE(std::filesystem::create_directory(folder)) << folder;
+  const FilledFifo fifo("\"T\"\n1 2\n3 4\n");
+  const struct {
+    const char* what;
+    const char* command;
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {"a folder", "dump", folder.string(), "Is a directory"},
+      {"a file whose first read fails", "info", "/proc/self/mem", "Input/output error"},
+      {"a pipe, which cannot be read again from its start", "dump", fifo.path(), "Illegal seek"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RunVxtxt({c.command, c.path}),
+              (VxtxtRun{2, "", "vxtxt: cannot read " + c.path + ": " + c.reason + "\n"}));
+  }
+  std::filesystem::remove(folder);
 }
 
 }  // namespace

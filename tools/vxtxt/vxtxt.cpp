@@ -5,8 +5,8 @@
 //   vxtxt info FILE   titles, counts and the sum of each column
 //
 // Exit status: 0 the file is in the format, 1 usage error (or no memory for
-// the columns), 2 the file cannot be opened, 3 it is not in the format (or
-// has more data lines than an import can count).
+// the columns), 2 the file cannot be opened or read, 3 it is not in the
+// format (or has more data lines than an import can count).
 #include "column_arrays.h"
 #include "datafile.h"
 #include "escape.h"
@@ -111,6 +111,9 @@ int ReadStatus(const char* path, ReadOutcome outcome, const HeaderInfo& info) {
       std::fprintf(stderr, "vxtxt: %s: no memory for %ld rows\n", path,
                    static_cast<long>(info.dataLineCount));
       return kUsage;
+    case ReadOutcome::kReadError:
+      std::fprintf(stderr, "vxtxt: cannot read %s: %s\n", path, std::strerror(errno));
+      return kCannotOpen;
   }
   return kUsage;
 }
@@ -124,8 +127,10 @@ int ReadAsImport(const char* path, HeaderInfo& info, ColumnArrays& columns) {
     return kCannotOpen;
   }
   const ReadResult read = ReadDataFile(file, kUnwritten, info, columns);
+  // Told before the close, which may change errno.
+  const int status = ReadStatus(path, read.outcome, info);
   std::fclose(file);
-  return ReadStatus(path, read.outcome, info);
+  return status;
 }
 
 int Usage() {
