@@ -13,17 +13,15 @@ constexpr char kCtrlZ = 26;
 LineReader::LineReader(std::FILE* file, std::size_t blockBytes) : file_(file) {
   if (blockBytes < 2 * kWindow)
     blockBytes = 2 * kWindow;
-  // One byte more for the line feed of the mend, then the read-ahead. Not
-  // zeroed: a small file would pay more for clearing the block than for
-  // reading it; Refill clears only the read-ahead.
-  heapBuffer_.reset(new (std::nothrow) char[blockBytes + 1 + kReadAhead]);
-  if (heapBuffer_) {
-    buffer_ = heapBuffer_.get();
-    capacity_ = blockBytes;
-  } else {
-    buffer_ = fallbackBuffer_;
-    capacity_ = sizeof fallbackBuffer_ - 1 - kReadAhead;
-  }
+  // The look-behind, then one byte more for the line feed of the mend, then
+  // the read-ahead. Not zeroed: a small file would pay more for clearing
+  // the block than for reading it; only the look-behind is cleared here,
+  // and Refill clears the read-ahead.
+  heapBuffer_.reset(new (std::nothrow) char[kLookBehind + blockBytes + 1 + kReadAhead]);
+  char* const storage = heapBuffer_ ? heapBuffer_.get() : fallbackBuffer_;
+  std::memset(storage, 0, kLookBehind);
+  buffer_ = storage + kLookBehind;
+  capacity_ = heapBuffer_ ? blockBytes : sizeof fallbackBuffer_ - kLookBehind - 1 - kReadAhead;
   pos_ = end_ = nextZero_ = buffer_;
 }
 
@@ -40,8 +38,16 @@ void LineReader::Refill() {
   // pieces, and the stream's error indicator tells the caller which.
   if (got < wanted)
     atEnd_ = true;
-  if (void* ctrlZ = std::memchr(end_, kCtrlZ, got)) {
-    got = static_cast<std::size_t>(static_cast<char*>(ctrlZ) - end_);
+  // One search of the new bytes finds both the Ctrl-Z that ends the file
+  // and the first zero byte before it.
+  char* zero = nullptr;
+  char* ctrlZ = FindEitherByte(end_, got, kCtrlZ, '\0');
+  if (ctrlZ != nullptr && *ctrlZ == '\0') {
+    zero = ctrlZ;
+    ctrlZ = FindByte(zero + 1, got - static_cast<std::size_t>(zero + 1 - end_), kCtrlZ);
+  }
+  if (ctrlZ != nullptr) {
+    got = static_cast<std::size_t>(ctrlZ - end_);
     ctrlZOffset_ = static_cast<std::int64_t>(bufferOffset_ + rest + got);
     atEnd_ = true;
   }
@@ -56,7 +62,10 @@ void LineReader::Refill() {
   }
   // What a look past the data sees has at least been written.
   std::memset(end_, 0, kReadAhead);
-  FindNextZero();
+  // The bytes kept from before are few; search them again rather than trust
+  // a mark that a count may have left behind.
+  char* kept = FindByte(buffer_, rest, '\0');
+  nextZero_ = kept != nullptr ? kept : zero != nullptr ? zero : end_;
 }
 
 bool LineReader::NextPiece(PieceView& piece) {

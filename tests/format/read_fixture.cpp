@@ -43,6 +43,28 @@ bool WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
   return !stream.fail();
 }
 
+std::vector<vxformat_internal::LineParser> LineParsersOfThisMachine() {
+  using vxformat_internal::LineParser;
+  std::vector<LineParser> parsers;
+  for (LineParser parser : {LineParser::kScalar, LineParser::kSsse3, LineParser::kAvx2}) {
+    if (vxformat_internal::HasLineParser(parser))
+      parsers.push_back(parser);
+  }
+  return parsers;
+}
+
+const char* LineParserName(vxformat_internal::LineParser parser) {
+  switch (parser) {
+    case vxformat_internal::LineParser::kScalar:
+      return "scalar";
+    case vxformat_internal::LineParser::kSsse3:
+      return "SSSE3";
+    case vxformat_internal::LineParser::kAvx2:
+      return "AVX2";
+  }
+  return "?";
+}
+
 void FillTitles(HeaderInfo& info) {
   StartTitles(info, kUnwritten);
 }
