@@ -406,56 +406,77 @@ inline bool TwoValues(const char* line, const Value& first, const Value& second,
   return OneValue<Isa>(line, first, firstValue) && OneValue<Isa>(line, second, secondValue);
 }
 
-// A data line of another regular shape into its row of the columns; false
-// when the line is none of them. It classifies the line again, which costs
-// less than handing the classes over.
-template <class Isa, int N>
-inline bool StoreOtherLine(const char* line, double* const (&columns)[3], std::size_t row) {
-  Classes classes;
-  Isa::Classify(line, 0, classes);
-  if (classes.lineFeed == 0)
-    Isa::Classify(line, 32, classes);
-  Value values[N];
-  double found[3];
-  if (!CutRegularLine(classes, UpToLowest(classes.lineFeed), values) ||
-      !TwoValues<Isa>(line, values[0], values[1], found[0], found[1]) ||
-      (N == 3 && !OneValue<Isa>(line, values[N - 1], found[2])))
-    return false;
-  for (int v = 0; v < N; ++v)
-    columns[v][row] = found[v];
-  return true;
+// The classes of the line at p, its length before its line feed, and
+// whether it lies whole before `end`: false for a line longer than 64
+// bytes (a line feed within 64 bytes lies well inside the piece limit) and
+// for one that `end` cuts.
+template <class Isa>
+inline bool ClassifyLine(const char* p, const char* end, Classes& classes, unsigned& length) {
+  static_assert(64 < MAX_LINE_CHARS, "a line found in 64 bytes is one piece");
+  Isa::Classify(p, 0, classes);
+  if (classes.lineFeed == 0) {
+    Isa::Classify(p, 32, classes);
+    if (classes.lineFeed == 0)
+      return false;
+  }
+  length = LowestBit(classes.lineFeed);
+  return p + length < end;
 }
 
-using OtherLineStore = bool (*)(const char* line, double* const (&columns)[3], std::size_t row);
+// Lines of any regular shape, the export's among them, from `p` on, for at
+// most `most` data lines: as RegularLineTaker says, by the general cut.
+template <class Isa, int N>
+inline const char* TakeOtherLines(const char* p, const char* const end, double* const (&columns)[3],
+                                  std::size_t& row, std::size_t capacity, unsigned most) {
+  const std::size_t last = row + most < capacity ? row + most : capacity;
+  Classes classes;
+  unsigned length;
+  while (row < last && ClassifyLine<Isa>(p, end, classes, length)) {
+    if ((classes.numeric & 1) != 0) {
+      Value values[N];
+      double found[3];
+      if (!CutRegularLine(classes, UpToLowest(classes.lineFeed), values) ||
+          !TwoValues<Isa>(p, values[0], values[1], found[0], found[1]) ||
+          (N == 3 && !OneValue<Isa>(p, values[N - 1], found[2])))
+        break;
+      for (int v = 0; v < N; ++v)
+        columns[v][row] = found[v];
+      ++row;
+    }
+    p += length + 1;
+    classes = Classes();
+  }
+  return p;
+}
 
-// The lines from `p` on, as RegularLineTaker says. A piece is a whole line
-// here: its line feed lies within 64 bytes, well inside the piece limit,
-// and a carriage return before it ends the last run as the line feed would.
-// The export's own lines take the shortest way; lines of other shapes go
-// through `other`, out of the loop's way; a line that neither takes goes to
-// the pieces.
-template <class Isa, int N, OtherLineStore other>
+using OtherLinesTaker = const char* (*)(const char* p, const char* end, double* const (&columns)[3],
+                                        std::size_t& row, std::size_t capacity, unsigned most);
+
+// The lines from `p` on, as RegularLineTaker says. The export's own lines
+// take the shortest way; at a line of another shape, `other` takes that
+// line and those after it, out of this loop's way, for a stretch, and then
+// the export's are tried again. A line that neither takes goes to the
+// pieces.
+template <class Isa, int N, OtherLinesTaker other>
 inline const char* TakeLines(const char* p, const char* const end, RowSink& rows) {
-  static_assert(64 < MAX_LINE_CHARS, "a line found in 64 bytes is one piece");
+  constexpr unsigned kStretch = 64;
   double* const columns[3] = {rows.columns[0], rows.columns[1], rows.columns[2]};
   std::size_t row = rows.row;
   while (row < rows.capacity) {
     Classes classes;
-    Isa::Classify(p, 0, classes);
-    if (classes.lineFeed == 0) {
-      Isa::Classify(p, 32, classes);
-      if (classes.lineFeed == 0)
-        break;
-    }
-    const unsigned length = LowestBit(classes.lineFeed);
-    if (p + length >= end)
+    unsigned length;
+    if (!ClassifyLine<Isa>(p, end, classes, length))
       break;
     if ((classes.numeric & 1) != 0) {
       ExportValue exported[N];
-      if (CutExportLine(classes, UpToLowest(classes.lineFeed), exported))
-        Isa::StoreExport(p, exported, columns, row);
-      else if (!other(p, columns, row))
-        break;
+      if (!CutExportLine(classes, UpToLowest(classes.lineFeed), exported)) {
+        const char* const next = other(p, end, columns, row, rows.capacity, kStretch);
+        if (next == p)
+          break;
+        p = next;
+        continue;
+      }
+      Isa::StoreExport(p, exported, columns, row);
       ++row;
     }
     p += length + 1;
@@ -467,29 +488,31 @@ inline const char* TakeLines(const char* p, const char* const end, RowSink& rows
 // Each inlined whole, so that every step is built for the instructions it
 // has.
 template <int N>
-[[gnu::target("ssse3"), gnu::flatten, gnu::noinline]] bool OtherLineSsse3(
-    const char* line, double* const (&columns)[3], std::size_t row) {
-  return StoreOtherLine<Ssse3, N>(line, columns, row);
+[[gnu::target("ssse3"), gnu::flatten, gnu::noinline]] const char* OtherLinesSsse3(
+    const char* p, const char* end, double* const (&columns)[3], std::size_t& row,
+    std::size_t capacity, unsigned most) {
+  return TakeOtherLines<Ssse3, N>(p, end, columns, row, capacity, most);
 }
 
 template <int N>
 [[gnu::target("ssse3"), gnu::flatten]] const char* TakeLinesSsse3(const char* begin,
                                                                   const char* end, RowSink& rows) {
-  return TakeLines<Ssse3, N, OtherLineSsse3<N>>(begin, end, rows);
+  return TakeLines<Ssse3, N, OtherLinesSsse3<N>>(begin, end, rows);
 }
 
 #if defined(__x86_64__)
 template <int N>
-[[gnu::target("avx2,bmi,bmi2"), gnu::flatten, gnu::noinline]] bool OtherLineAvx2(
-    const char* line, double* const (&columns)[3], std::size_t row) {
-  return StoreOtherLine<Avx2, N>(line, columns, row);
+[[gnu::target("avx2,bmi,bmi2"), gnu::flatten, gnu::noinline]] const char* OtherLinesAvx2(
+    const char* p, const char* end, double* const (&columns)[3], std::size_t& row,
+    std::size_t capacity, unsigned most) {
+  return TakeOtherLines<Avx2, N>(p, end, columns, row, capacity, most);
 }
 
 template <int N>
 [[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] const char* TakeLinesAvx2(const char* begin,
                                                                          const char* end,
                                                                          RowSink& rows) {
-  return TakeLines<Avx2, N, OtherLineAvx2<N>>(begin, end, rows);
+  return TakeLines<Avx2, N, OtherLinesAvx2<N>>(begin, end, rows);
 }
 #endif
 
