@@ -157,6 +157,7 @@ class LineReader {
   // bytes) from pos_ on, at most `most`, and stops before the first other
   // piece or where the data in the buffer ends.
   std::size_t CountShortLines(std::size_t most);
+  std::size_t CountShortLinesInSteps(std::size_t most);
 
   void FindNextZero() {
     char* zero = FindByte(pos_, static_cast<std::size_t>(end_ - pos_), '\0');

@@ -124,11 +124,11 @@ inline bool CutExportLine(const Classes& classes, std::uint64_t line, ExportValu
          (classes.numeric & ~classes.digit & span) == (fullStops | (classes.minus & starts));
 }
 
-// 16 zero bytes, then 16 of all ones: the 16 bytes from offset n keep the
-// last n lanes of a vector.
-alignas(16) constexpr char kLastLanes[32] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
-                                             0,  0,  0,  0,  0,  -1, -1, -1, -1, -1, -1,
-                                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+// 16 zero bytes, then 16 of 0x0F: the 16 bytes from offset n keep the last
+// n lanes of a vector, and of a digit's character its value.
+alignas(16) constexpr char kLastDigits[32] = {0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,
+                                              0,   0,   0,   0,   0,   0xF, 0xF, 0xF, 0xF, 0xF, 0xF,
+                                              0xF, 0xF, 0xF, 0xF, 0xF, 0xF, 0xF, 0xF, 0xF, 0xF};
 
 // For each count of fraction digits b (0 to 15), the byte shuffle that
 // moves the 16 bytes that end a value one place up as far as the full stop
@@ -199,9 +199,9 @@ struct Ssse3 {
   // at its separator with its full stop shuffled out, all but its digits
   // cleared.
   [[gnu::target("ssse3")]] static inline __m128i ShortLanes(const char* line, const Value& value) {
-    const __m128i bytes = _mm_sub_epi8(Load(line + value.end - 16), _mm_set1_epi8('0'));
     const __m128i shuffle = Load(kDropFullStop.lanes[value.hasDot ? value.fractionDigits : 16]);
-    return _mm_and_si128(_mm_shuffle_epi8(bytes, shuffle), Load(kLastLanes + value.digits));
+    return _mm_and_si128(_mm_shuffle_epi8(Load(line + value.end - 16), shuffle),
+                         Load(kLastDigits + value.digits));
   }
 
   [[gnu::target("ssse3")]] static inline double Short(const char* line, const Value& value) {
@@ -264,9 +264,9 @@ struct Ssse3 {
 
   [[gnu::target("ssse3")]] static inline __m128i ExportLanes(const char* line,
                                                              const ExportValue& value) {
-    const __m128i bytes = _mm_sub_epi8(Load(line + value.end - 16), _mm_set1_epi8('0'));
-    return _mm_and_si128(_mm_shuffle_epi8(bytes, Load(kDropFullStop.lanes[6])),
-                         Load(kLastLanes + value.digits));
+    return _mm_and_si128(
+        _mm_shuffle_epi8(Load(line + value.end - 16), Load(kDropFullStop.lanes[6])),
+        Load(kLastDigits + value.digits));
   }
 
   // The integer digits that end at the full stop and the last 16 fraction
@@ -291,8 +291,7 @@ struct Ssse3 {
 
   // The `count` digits that end at `end`, right-aligned in 16 lanes.
   [[gnu::target("ssse3")]] static inline __m128i Lanes(const char* end, unsigned count) {
-    return _mm_and_si128(_mm_sub_epi8(Load(end - 16), _mm_set1_epi8('0')),
-                         Load(kLastLanes + count));
+    return _mm_and_si128(Load(end - 16), Load(kLastDigits + count));
   }
 
   // Digit lanes of two vectors as the numbers of their two halves of eight
@@ -452,17 +451,17 @@ inline const char* TakeOtherLines(const char* p, const char* const end, double* 
 using OtherLinesTaker = const char* (*)(const char* p, const char* end, double* const (&columns)[3],
                                         std::size_t& row, std::size_t capacity, unsigned most);
 
-// The lines from `p` on, as RegularLineTaker says. The export's own lines
-// take the shortest way; at a line of another shape, `other` takes that
-// line and those after it, out of this loop's way, for a stretch, and then
-// the export's are tried again. A line that neither takes goes to the
-// pieces.
-template <class Isa, int N, OtherLinesTaker other>
-inline const char* TakeLines(const char* p, const char* const end, RowSink& rows) {
-  constexpr unsigned kStretch = 64;
-  double* const columns[3] = {rows.columns[0], rows.columns[1], rows.columns[2]};
-  std::size_t row = rows.row;
-  while (row < rows.capacity) {
+// How a stretch of the export's own lines ended.
+enum class Stop { kDone, kOtherShape };
+
+// The export's own lines from `p` on, for as long as they come, with no
+// call in the loop, so that its constants stay in registers.
+template <class Isa, int N>
+inline const char* TakeExportLines(const char* p, const char* const end,
+                                   double* const (&columns)[3], std::size_t& row,
+                                   std::size_t capacity, Stop& stop) {
+  stop = Stop::kDone;
+  while (row < capacity) {
     Classes classes;
     unsigned length;
     if (!ClassifyLine<Isa>(p, end, classes, length))
@@ -470,16 +469,35 @@ inline const char* TakeLines(const char* p, const char* const end, RowSink& rows
     if ((classes.numeric & 1) != 0) {
       ExportValue exported[N];
       if (!CutExportLine(classes, UpToLowest(classes.lineFeed), exported)) {
-        const char* const next = other(p, end, columns, row, rows.capacity, kStretch);
-        if (next == p)
-          break;
-        p = next;
-        continue;
+        stop = Stop::kOtherShape;
+        break;
       }
       Isa::StoreExport(p, exported, columns, row);
       ++row;
     }
     p += length + 1;
+  }
+  return p;
+}
+
+// The lines from `p` on, as RegularLineTaker says. The export's own lines
+// take the shortest way; at a line of another shape, `other` takes that
+// line and those after it for a stretch, and then the export's are tried
+// again. A line that neither takes goes to the pieces.
+template <class Isa, int N, OtherLinesTaker other>
+inline const char* TakeLines(const char* p, const char* const end, RowSink& rows) {
+  constexpr unsigned kStretch = 64;
+  double* const columns[3] = {rows.columns[0], rows.columns[1], rows.columns[2]};
+  std::size_t row = rows.row;
+  for (;;) {
+    Stop stop;
+    p = TakeExportLines<Isa, N>(p, end, columns, row, rows.capacity, stop);
+    if (stop != Stop::kOtherShape)
+      break;
+    const char* const next = other(p, end, columns, row, rows.capacity, kStretch);
+    if (next == p)
+      break;
+    p = next;
   }
   rows.row = row;
   return p;
