@@ -64,6 +64,10 @@ inline char* FindEitherByte(char* p, std::size_t n, char first, char second) {
   return const_cast<char*>(FindEitherByte(static_cast<const char*>(p), n, first, second));
 }
 
+// The same search over a whole block just read: 32-byte vectors where this
+// build and CPU have them (64-bit builds with AVX2), else FindEitherByte.
+char* FindEitherByteInBlock(char* p, std::size_t n, char first, char second);
+
 }  // namespace vxformat_internal
 
 #endif  // VX_FORMAT_BYTE_SEARCH_H

@@ -84,11 +84,11 @@ inline bool CutRegularLine(const Classes& classes, std::uint64_t line, Value (&v
 }
 
 // One value of the export's own line: the bytes before `end` (its
-// separator), `digits` of them digits, and the sign bit of its double.
+// separator), `digits` of them digits, and whether a minus opens it.
 struct ExportValue {
   unsigned end;
   unsigned digits;
-  std::uint64_t signBit;
+  unsigned minus;  // 1 for a minus sign, else 0
 };
 
 // The export's own line, the usual one, checked with less work: each value
@@ -112,7 +112,7 @@ inline bool CutExportLine(const Classes& classes, std::uint64_t line, ExportValu
     const unsigned minus = static_cast<unsigned>((classes.minus >> start) & 1);
     // The run less its full stop and its sign: six to fifteen digits, so
     // that the place of its full stop lies within it.
-    values[v] = {end, end - start - 1 - minus, std::uint64_t{minus} << 63};
+    values[v] = {end, end - start - 1 - minus, minus};
     if (values[v].digits - 6 > 9)
       return false;
     start = end + 1;
@@ -174,6 +174,14 @@ inline bool LongValue(const std::uint32_t (&parts)[4], std::uint32_t head, const
   return true;
 }
 
+// The export's scale 10^6 for two values, each signed by its minus: the
+// division gives each its sign, 0 among them.
+struct SignedScales {
+  alignas(16) double pairs[4][2];
+};
+
+constexpr SignedScales kSignedScales = {{{1e6, 1e6}, {-1e6, 1e6}, {1e6, -1e6}, {-1e6, -1e6}}};
+
 struct Ssse3 {
   // The classes of the 32 bytes at p + offset (0 or 32), into their bits.
   [[gnu::target("ssse3")]] static inline void Classify(const char* p, unsigned offset,
@@ -227,28 +235,23 @@ struct Ssse3 {
 
   // The export's values of a line into their columns, two at a time: the
   // digit lanes of each with its full stop shuffled out, each significand,
-  // then each value scaled and signed.
+  // then each value scaled and signed by one division.
   template <int N>
   [[gnu::target("ssse3")]] static inline void StoreExport(const char* line,
                                                           const ExportValue (&values)[N],
                                                           double* const (&columns)[3],
                                                           std::size_t row) {
-    const __m128d scale = _mm_set1_pd(1e6);
-    const __m128d signs = _mm_castsi128_pd(_mm_set_epi64x(
-        static_cast<long long>(values[1].signBit), static_cast<long long>(values[0].signBit)));
-    const __m128d pair = _mm_xor_pd(
+    const __m128d pair =
         _mm_div_pd(Significands(Eights(ExportLanes(line, values[0]), ExportLanes(line, values[1]))),
-                   scale),
-        signs);
+                   _mm_load_pd(kSignedScales.pairs[values[0].minus | values[1].minus << 1]));
     _mm_storel_pd(columns[0] + row, pair);
     _mm_storeh_pd(columns[1] + row, pair);
     if (N == 3) {
       const ExportValue& last = values[N - 1];
       const __m128i lanes = ExportLanes(line, last);
-      const __m128d sign =
-          _mm_castsi128_pd(_mm_set_epi64x(0, static_cast<long long>(last.signBit)));
       _mm_storel_pd(columns[N - 1] + row,
-                    _mm_xor_pd(_mm_div_pd(Significands(Eights(lanes, lanes)), scale), sign));
+                    _mm_div_pd(Significands(Eights(lanes, lanes)),
+                               _mm_load_pd(kSignedScales.pairs[last.minus * 3])));
     }
   }
 
