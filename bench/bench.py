@@ -413,8 +413,11 @@ def main():
     print_table(results, measured, args.rounds)
     for item, reason in skipped:
         print(f"not run: {item.name}: {reason}")
-    if any(not e.same for _, entries in results.values() for e in entries):
-        print("bench: some readers did not read the same values", file=sys.stderr)
+    for workload, (_, entries) in results.items():
+        for entry in entries:
+            if not entry.same:
+                print(f"read other values, so no ratio counts: {entry.reader.name} in "
+                      f"\"{workload.name}\"")
 
 
 if __name__ == "__main__":
