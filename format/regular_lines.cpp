@@ -158,15 +158,11 @@ inline double ShortValue(std::uint32_t high, std::uint32_t low, const Value& val
   return Negated((high * 1e8 + low) / scale, value.negative);
 }
 
-// A value of 16 to 19 digits, from its integer digits and its last 16
-// fraction digits in halves of eight, and the fraction digits before those:
-// the exact significand, then the correctly rounded step. False for the
-// rare value that only its digits can decide.
-inline bool LongValue(const std::uint32_t (&parts)[4], std::uint32_t head, const Value& value,
+// A value of 16 to 19 digits, from its integer digits and its fraction
+// digits, each whole: the exact significand, then the correctly rounded
+// step. False for the rare value that only its digits can decide.
+inline bool LongValue(std::uint64_t integer, std::uint64_t fraction, const Value& value,
                       double& result) {
-  const std::uint64_t integer = parts[0] * std::uint64_t{100000000} + parts[1];
-  const std::uint64_t fraction =
-      head * kIntegerPowers[16] + parts[2] * std::uint64_t{100000000} + parts[3];
   const std::uint64_t significand = integer * kIntegerPowers[value.fractionDigits] + fraction;
   if (!ConvertSignificand(significand, -static_cast<std::int64_t>(value.fractionDigits), result))
     return false;
@@ -279,17 +275,21 @@ struct Ssse3 {
                                                    double& result) {
     const unsigned fractionDigits = value.fractionDigits;
     const unsigned lastFraction = fractionDigits < 16 ? fractionDigits : 16;
-    std::uint32_t parts[4];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(parts),
-                     Eights(Lanes(line + value.integerEnd, value.digits - fractionDigits),
-                            Lanes(line + value.end, lastFraction)));
-    std::uint32_t head = 0;
+    // The integer and the last 16 fraction digits, each whole in 64 bits.
+    const __m128i eights = Eights(Lanes(line + value.integerEnd, value.digits - fractionDigits),
+                                  Lanes(line + value.end, lastFraction));
+    alignas(16) std::uint64_t wholes[2];
+    _mm_store_si128(reinterpret_cast<__m128i*>(wholes),
+                    _mm_add_epi64(_mm_mul_epu32(eights, _mm_set1_epi32(100000000)),
+                                  _mm_srli_epi64(eights, 32)));
+    std::uint64_t fraction = wholes[1];
     if (fractionDigits > 16) {
       const __m128i headLanes = Lanes(line + value.end - 16, fractionDigits - 16);
-      head = static_cast<std::uint32_t>(
-          _mm_cvtsi128_si32(_mm_srli_si128(Eights(headLanes, headLanes), 4)));
+      fraction += static_cast<std::uint32_t>(
+                      _mm_cvtsi128_si32(_mm_srli_si128(Eights(headLanes, headLanes), 4))) *
+                  kIntegerPowers[16];
     }
-    return LongValue(parts, head, value, result);
+    return LongValue(wholes[0], fraction, value, result);
   }
 
   // The `count` digits that end at `end`, right-aligned in 16 lanes.
