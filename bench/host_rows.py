@@ -36,7 +36,7 @@ import time
 
 # The benchmark's own way of running a process to its end: (wall seconds,
 # stdout text).
-from compare import run
+from bench import run_process as run
 
 TITLE_LINES = 3  # the files here hold a main title and two column titles
 SETTLE_SECONDS = 0.3

@@ -1,13 +1,16 @@
-// The baseline that the reader is measured against: the obvious C++ way to
-// read the export's file, a line at a time with fgets and two strtod calls,
-// storing both columns. It knows only the export's own layout (three title
-// lines, two values a row) and prints the row count and the column sums in
-// the form of vxtxt info, so that the benchmark can check that both read
-// the same numbers.
+// The literal reader that the filter's reader is measured against: the
+// obvious C way to read the export's file, a line at a time with fgets,
+// cut by strtok and converted by strtod, both columns stored. It knows only
+// the export's own layout (three title lines, two values a row, tab
+// separated) and prints what the benchmark checks every reader by: the row
+// count, the column sums in the form of vxtxt info, and each column's
+// fingerprint, the sum of its values' bit patterns modulo 2^64.
 //
 //   vxbench_naive FILE
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -16,6 +19,16 @@ double Sum(const std::vector<double>& column) {
   double sum = 0.0;
   for (double value : column)
     sum += value;
+  return sum;
+}
+
+unsigned long long Fingerprint(const std::vector<double>& column) {
+  std::uint64_t sum = 0;
+  for (double value : column) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    sum += bits;
+  }
   return sum;
 }
 
@@ -37,14 +50,15 @@ int main(int argc, char** argv) {
   while (titles < 3 && std::fgets(line, sizeof line, file))
     ++titles;
   while (std::fgets(line, sizeof line, file)) {
-    char* end = line;
-    const double first = std::strtod(line, &end);
-    if (end == line)
+    const char* first = std::strtok(line, "\t\r\n");
+    const char* second = first ? std::strtok(nullptr, "\t\r\n") : nullptr;
+    if (second == nullptr)
       continue;  // the empty line at the end
-    x.push_back(first);
-    y.push_back(std::strtod(end, nullptr));
+    x.push_back(std::strtod(first, nullptr));
+    y.push_back(std::strtod(second, nullptr));
   }
   std::fclose(file);
-  std::printf("data-lines %zu\nsum x %.17g\nsum y %.17g\n", x.size(), Sum(x), Sum(y));
+  std::printf("data-lines %zu\nsum x %.17g\nsum y %.17g\nfingerprint x %llu\nfingerprint y %llu\n",
+              x.size(), Sum(x), Sum(y), Fingerprint(x), Fingerprint(y));
   return 0;
 }

@@ -28,6 +28,12 @@ class ColumnArrays {
   // there is: that fails as a failed allocation does.
   bool AllocateFor(const HeaderInfo& info);
   void Free();
+  // Keeps the first `rows` rows only (fewer than it has): the rows of a
+  // file that shrank before they could be read. Nothing is reallocated.
+  void Shorten(std::size_t rows) {
+    if (rows < rows_)
+      rows_ = rows;
+  }
 
   double* x() const { return columns_[0]; }
   double* y() const { return columns_[1]; }

@@ -1,5 +1,6 @@
 #include "datafile.h"
 
+#include "byte_search.h"
 #include "datafile_tuning.h"
 #include "fixed_point.h"
 #include "line_reader.h"
@@ -11,6 +12,9 @@ using vxformat_internal::ConvertRun;
 using vxformat_internal::ConvertToken;
 using vxformat_internal::LineReader;
 using vxformat_internal::ReaderTuning;
+using vxformat_internal::RegularLines;
+using vxformat_internal::RegularLineTaker;
+using vxformat_internal::RowSink;
 
 namespace {
 
@@ -100,9 +104,8 @@ template <int N>
       ++pos;
     if (pos == size)
       return;
-    const void* hit = std::memchr(text + pos, separator, size - pos);
-    const std::size_t tokenEnd =
-        hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text) : size;
+    const char* hit = vxformat_internal::FindByte(text + pos, size - pos, separator);
+    const std::size_t tokenEnd = hit ? static_cast<std::size_t>(hit - text) : size;
     *values[v] = ConvertToken(text + pos, text + tokenEnd);
     pos = hit ? tokenEnd + 1 : size;
   }
@@ -181,15 +184,29 @@ namespace {
 // written once, over either.
 class FastPieces {
  public:
-  explicit FastPieces(LineReader& reader) : reader_(reader) {}
+  explicit FastPieces(LineReader& reader, RegularLineTaker regularLines = nullptr)
+      : reader_(reader), regularLines_(regularLines) {}
   bool Next(std::string_view& text) { return reader_.Next(text); }
   void Scanned(PieceKind) {}
   void Stored(std::size_t, const double*, int) {}
   // The scan's count of the rest of the file, without a text per piece.
   std::size_t CountNumeric(std::size_t most) { return reader_.CountNumericPieces(most); }
+  // The data pass's regular lines that the buffer holds, straight from it;
+  // returns the next row.
+  std::size_t TakeRegularLines(double* const (&columns)[3], std::size_t row, std::size_t capacity) {
+    if (regularLines_ == nullptr)
+      return row;
+    const char* begin;
+    const char* end;
+    reader_.BufferedText(begin, end);
+    RowSink rows{{columns[0], columns[1], columns[2]}, row, capacity};
+    reader_.SkipTo(regularLines_(begin, end, rows));
+    return rows.row;
+  }
 
  private:
   LineReader& reader_;
+  const RegularLineTaker regularLines_;
 };
 
 class ObservedPieces {
@@ -207,6 +224,7 @@ class ObservedPieces {
   void Stored(std::size_t row, const double* values, int count) {
     observer_.DataLine(piece_, row, values, count);
   }
+  std::size_t TakeRegularLines(double* const (&)[3], std::size_t row, std::size_t) { return row; }
   std::size_t CountNumeric(std::size_t most) {
     std::size_t count = 0;
     std::string_view text;
@@ -275,9 +293,15 @@ int Scan(Pieces& pieces, HeaderInfo& info, std::int32_t limit) {
 template <class Pieces>
 std::size_t ReadRows(Pieces& pieces, double* xColumn, double* yColumn, double* zColumn, bool hasZ,
                      std::size_t rowCapacity) {
+  double* const columns[3] = {xColumn, yColumn, zColumn};
   std::string_view line;
   std::size_t row = 0;
-  while (row < rowCapacity && pieces.Next(line)) {
+  while (row < rowCapacity) {
+    // The usual lines in bulk where a fast path takes them; each line that
+    // none takes is a piece of its own.
+    row = pieces.TakeRegularLines(columns, row, rowCapacity);
+    if (row == rowCapacity || !pieces.Next(line))
+      break;
     if (!StartsNumeric(line))
       continue;
     double xyz[3] = {0.0, 0.0, 0.0};
@@ -313,10 +337,9 @@ int ScanHeaderTuned(std::FILE* file, HeaderInfo& info, const ReaderTuning& tunin
 
 std::size_t ReadDataLinesTuned(std::FILE* file, double* xColumn, double* yColumn, double* zColumn,
                                bool hasZ, std::size_t rowCapacity, const ReaderTuning& tuning) {
-  std::rewind(file);
   LineReader reader(file, tuning.blockBytes);
   if (tuning.observer == nullptr) {
-    FastPieces pieces(reader);
+    FastPieces pieces(reader, RegularLines(tuning.lineParser, hasZ ? 3 : 2));
     return ReadRows(pieces, xColumn, yColumn, zColumn, hasZ, rowCapacity);
   }
   ObservedPieces pieces(reader, *tuning.observer);
@@ -331,6 +354,7 @@ int ScanHeader(std::FILE* file, HeaderInfo& info) {
 
 std::size_t ReadDataLines(std::FILE* file, double* xColumn, double* yColumn, double* zColumn,
                           bool hasZ, std::size_t rowCapacity) {
+  std::rewind(file);
   return vxformat_internal::ReadDataLinesTuned(file, xColumn, yColumn, zColumn, hasZ, rowCapacity,
                                                ReaderTuning());
 }

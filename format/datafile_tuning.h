@@ -8,10 +8,12 @@
 #include "datafile.h"
 #include "import_read.h"
 #include "read_observer.h"
+#include "regular_lines.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 
 namespace vxformat_internal {
 
@@ -20,12 +22,21 @@ inline constexpr std::size_t kDefaultBlockBytes = 256 * 1024;
 struct ReaderTuning {
   std::size_t blockBytes = kDefaultBlockBytes;
   std::int32_t maxDataLineCount = INT32_MAX;
-  // Shown every piece of both passes when set (see read_observer.h).
+  // Shown every piece of both passes when set (see read_observer.h); an
+  // observed read takes no fast path.
   ReadObserver* observer = nullptr;
+  // How the data pass reads the regular lines of an unobserved read; tests
+  // choose each in turn.
+  LineParser lineParser = BestLineParser();
+  // Run on the open file between the passes, where tests change the file
+  // as another program might.
+  std::function<void(std::FILE*)> betweenPasses;
 };
 
 int ScanHeaderTuned(std::FILE* file, HeaderInfo& info, const ReaderTuning& tuning);
 
+// The data pass from where the file stands, which the caller has put at
+// its start.
 std::size_t ReadDataLinesTuned(std::FILE* file, double* xColumn, double* yColumn, double* zColumn,
                                bool hasZ, std::size_t rowCapacity, const ReaderTuning& tuning);
 

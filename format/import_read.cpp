@@ -4,18 +4,54 @@
 
 namespace vxformat_internal {
 
+namespace {
+
+// The rows a file had when the data pass read it are the rows there are: a
+// file that shrank after the scan must not pass off zeros as its data.
+void KeepRowsFound(HeaderInfo& info, ColumnArrays& columns, std::size_t rows) {
+  if (rows >= static_cast<std::size_t>(info.dataLineCount))
+    return;
+  info.dataLineCount = static_cast<std::int32_t>(rows);
+  columns.Shorten(rows);
+  if (rows == 0) {
+    info.hasZ = false;
+    info.valueCount = 2;
+  }
+}
+
+ReadResult ReadError(ColumnArrays& columns) {
+  columns.Free();
+  return {ReadOutcome::kReadError, 0};
+}
+
+}  // namespace
+
+// Both passes stop at a short read; only the stream's error indicator
+// tells a failed read from the end of the file.
 ReadResult ReadDataFileTuned(std::FILE* file, const char* unwrittenTitle, HeaderInfo& info,
                              ColumnArrays& columns, const ReaderTuning& tuning) {
   columns.Free();
   StartTitles(info, unwrittenTitle);
-  if (ScanHeaderTuned(file, info, tuning) != 1)
+  std::clearerr(file);
+  const int inFormat = ScanHeaderTuned(file, info, tuning);
+  if (std::ferror(file))
+    return ReadError(columns);
+  if (inFormat != 1)
     return {ReadOutcome::kNotInFormat, 0};
   if (!columns.AllocateFor(info)) {
     return {info.dataLineCountOverflow ? ReadOutcome::kTooManyDataLines : ReadOutcome::kNoMemory,
             0};
   }
+  if (tuning.betweenPasses)
+    tuning.betweenPasses(file);
+  // rewind says nothing when the file cannot go back, as a pipe cannot.
+  if (std::fseek(file, 0, SEEK_SET) != 0)
+    return ReadError(columns);
   const std::size_t rows = ReadDataLinesTuned(file, columns.x(), columns.y(), columns.z(),
                                               info.hasZ, columns.rows(), tuning);
+  if (std::ferror(file))
+    return ReadError(columns);
+  KeepRowsFound(info, columns, rows);
   return {ReadOutcome::kRead, rows};
 }
 

@@ -19,12 +19,16 @@ enum class ReadOutcome {
   kNotInFormat,       // the first line failed its test; no title was written
   kTooManyDataLines,  // more data lines than dataLineCount can hold
   kNoMemory,          // the column arrays could not be allocated
+  // A read failed before the end of the file, or the file could not be
+  // read again from its start (a pipe): what was read is not the file.
+  kReadError,
 };
 
 struct ReadResult {
   ReadOutcome outcome;
-  // The rows the data pass stored: dataLineCount, unless the file changed
-  // between the passes. 0 for every outcome but kRead.
+  // The rows the data pass stored: dataLineCount, which a file that shrank
+  // between the passes has lowered to the rows it still had. 0 for every
+  // outcome but kRead.
   std::size_t rowsStored;
 
   bool ok() const { return outcome == ReadOutcome::kRead; }
@@ -33,8 +37,11 @@ struct ReadResult {
 // `file` is open for binary reading at its start. Every title field of
 // `info` starts as `unwrittenTitle`, so that one that no line writes holds
 // the caller's choice. On kRead, `info` holds the findings and `columns`
-// the values; on kTooManyDataLines and kNoMemory `info` holds the scan's
-// findings and `columns` no array. The file stays open.
+// the values: the rows the data pass found, which are fewer than the scan
+// counted when the file shrank meanwhile, and none beyond the count when it
+// grew. On kTooManyDataLines and kNoMemory `info` holds the scan's findings
+// and `columns` no array; on kReadError neither holds anything usable. The
+// file stays open.
 ReadResult ReadDataFile(std::FILE* file, const char* unwrittenTitle, HeaderInfo& info,
                         ColumnArrays& columns);
 

@@ -13,17 +13,15 @@ constexpr char kCtrlZ = 26;
 LineReader::LineReader(std::FILE* file, std::size_t blockBytes) : file_(file) {
   if (blockBytes < 2 * kWindow)
     blockBytes = 2 * kWindow;
-  // One byte more for the line feed of the mend, then the read-ahead. Not
-  // zeroed: a small file would pay more for clearing the block than for
-  // reading it; Refill clears only the read-ahead.
-  heapBuffer_.reset(new (std::nothrow) char[blockBytes + 1 + kReadAhead]);
-  if (heapBuffer_) {
-    buffer_ = heapBuffer_.get();
-    capacity_ = blockBytes;
-  } else {
-    buffer_ = fallbackBuffer_;
-    capacity_ = sizeof fallbackBuffer_ - 1 - kReadAhead;
-  }
+  // The look-behind, then one byte more for the line feed of the mend, then
+  // the read-ahead. Not zeroed: a small file would pay more for clearing
+  // the block than for reading it; only the look-behind is cleared here,
+  // and Refill clears the read-ahead.
+  heapBuffer_.reset(new (std::nothrow) char[kLookBehind + blockBytes + 1 + kReadAhead]);
+  char* const storage = heapBuffer_ ? heapBuffer_.get() : fallbackBuffer_;
+  std::memset(storage, 0, kLookBehind);
+  buffer_ = storage + kLookBehind;
+  capacity_ = heapBuffer_ ? blockBytes : sizeof fallbackBuffer_ - kLookBehind - 1 - kReadAhead;
   pos_ = end_ = nextZero_ = buffer_;
 }
 
@@ -36,11 +34,20 @@ void LineReader::Refill() {
 
   const std::size_t wanted = capacity_ - rest;
   std::size_t got = std::fread(end_, 1, wanted, file_);
-  // A short read is the end of the file or a read error; both end the file.
+  // A short read is the end of the file or a read error; both end the
+  // pieces, and the stream's error indicator tells the caller which.
   if (got < wanted)
     atEnd_ = true;
-  if (void* ctrlZ = std::memchr(end_, kCtrlZ, got)) {
-    got = static_cast<std::size_t>(static_cast<char*>(ctrlZ) - end_);
+  // One search of the new bytes finds both the Ctrl-Z that ends the file
+  // and the first zero byte before it.
+  char* zero = nullptr;
+  char* ctrlZ = FindEitherByteInBlock(end_, got, kCtrlZ, '\0');
+  if (ctrlZ != nullptr && *ctrlZ == '\0') {
+    zero = ctrlZ;
+    ctrlZ = FindByte(zero + 1, got - static_cast<std::size_t>(zero + 1 - end_), kCtrlZ);
+  }
+  if (ctrlZ != nullptr) {
+    got = static_cast<std::size_t>(ctrlZ - end_);
     ctrlZOffset_ = static_cast<std::int64_t>(bufferOffset_ + rest + got);
     atEnd_ = true;
   }
@@ -55,7 +62,10 @@ void LineReader::Refill() {
   }
   // What a look past the data sees has at least been written.
   std::memset(end_, 0, kReadAhead);
-  FindNextZero();
+  // The bytes kept from before are few; search them again rather than trust
+  // a mark that a count may have left behind.
+  char* kept = FindByte(buffer_, rest, '\0');
+  nextZero_ = kept != nullptr ? kept : zero != nullptr ? zero : end_;
 }
 
 bool LineReader::NextPiece(PieceView& piece) {
@@ -83,15 +93,50 @@ bool LineReader::NextPiece(PieceView& piece) {
   return true;
 }
 
-std::size_t LineReader::CountShortLines(std::size_t most) {
+// 64 bytes a step through the buffer, each line counted by its first byte
+// once its line feed is seen within the piece limit: a line that ends
+// within one step is a whole piece, and the line that a step leaves open
+// is one if its line feed comes soon enough. Stops at a longer line, near
+// the end of the data, and when the count could pass `most` within a step.
+std::size_t LineReader::CountShortLinesInSteps(std::size_t most) {
   std::size_t count = 0;
+  const char* open = pos_;  // the line whose line feed is still to come
+  const char* step = pos_;
+  while (most - count > 64 && end_ - step >= 64) {
+    const std::uint64_t lineFeeds =
+        LineFeedMask(step) | static_cast<std::uint64_t>(LineFeedMask(step + 32)) << 32;
+    if (lineFeeds == 0) {
+      if (step + 64 - open >= MAX_LINE_CHARS)
+        break;
+      step += 64;
+      continue;
+    }
+    if (step + __builtin_ctzll(lineFeeds) - open >= MAX_LINE_CHARS)
+      break;
+    count += IsNumericChar(static_cast<unsigned char>(*open));
+    // The lines that start after a line feed and end at the next one here.
+    const unsigned last = 63 - static_cast<unsigned>(__builtin_clzll(lineFeeds));
+    for (std::uint64_t starts = (lineFeeds << 1) & (~std::uint64_t{0} >> (63 - last)); starts != 0;
+         starts &= starts - 1)
+      count += IsNumericChar(static_cast<unsigned char>(step[__builtin_ctzll(starts)]));
+    open = step + last + 1;
+    step += 64;
+  }
+  pos_ = const_cast<char*>(open);
+  return count;
+}
+
+std::size_t LineReader::CountShortLines(std::size_t most) {
+  std::size_t count = CountShortLinesInSteps(most);
   char* line = pos_;
   char* chunk = pos_;
   std::uint32_t lineFeeds = LineFeedMask(chunk);
   while (count < most) {
+    // No further than the line can reach: a long line's line feed would be
+    // sought again for every piece of it.
     while (lineFeeds == 0) {
       chunk += 32;
-      if (chunk >= end_)
+      if (chunk >= end_ || chunk - line >= MAX_LINE_CHARS)
         break;
       lineFeeds = LineFeedMask(chunk);
     }

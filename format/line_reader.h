@@ -7,10 +7,12 @@
 //  - a piece ends after a LF or after MAX_LINE_CHARS characters, counted
 //    once CR LF has become LF;
 //  - a zero byte ends a piece's text, though the piece still spans its bytes.
-// kReadAhead bytes after the end of every text it yields are readable.
+// kReadAhead bytes after the end of every text it yields are readable, and
+// kLookBehind bytes before its start.
 #ifndef VX_FORMAT_LINE_READER_H
 #define VX_FORMAT_LINE_READER_H
 
+#include "byte_search.h"
 #include "datafile.h"
 #include "datafile_tuning.h"
 #include "number.h"
@@ -91,6 +93,19 @@ class LineReader {
   // count without a text for every piece.
   std::size_t CountNumericPieces(std::size_t most);
 
+  // The bytes from the next piece on that the buffer holds before its next
+  // zero byte, for a parser that takes whole lines straight from the
+  // buffer; kReadAhead bytes after them and kLookBehind before them are
+  // readable. Empty when none are held: Next reads on.
+  void BufferedText(const char*& begin, const char*& end) const {
+    begin = pos_;
+    end = nextZero_;
+  }
+  // The parser took every line before `next`, which lies within the bytes
+  // that BufferedText gave and starts a line. Only reads that no observer
+  // watches skip so: the lines skipped are not counted.
+  void SkipTo(const char* next) { pos_ = const_cast<char*>(next); }
+
  private:
   // A piece and the byte after it decide where the piece ends: a CR at the
   // 100th place followed by a LF collapses into a LF that still fits.
@@ -142,10 +157,11 @@ class LineReader {
   // bytes) from pos_ on, at most `most`, and stops before the first other
   // piece or where the data in the buffer ends.
   std::size_t CountShortLines(std::size_t most);
+  std::size_t CountShortLinesInSteps(std::size_t most);
 
   void FindNextZero() {
-    void* zero = std::memchr(pos_, '\0', static_cast<std::size_t>(end_ - pos_));
-    nextZero_ = zero ? static_cast<char*>(zero) : end_;
+    char* zero = FindByte(pos_, static_cast<std::size_t>(end_ - pos_), '\0');
+    nextZero_ = zero ? zero : end_;
   }
 
   void Refill();
@@ -153,7 +169,7 @@ class LineReader {
   std::FILE* file_;
   std::unique_ptr<char[]> heapBuffer_;
   // Used when the block cannot be allocated: slower, but the file still reads.
-  char fallbackBuffer_[4 * kWindow + 1 + kReadAhead];
+  char fallbackBuffer_[kLookBehind + 4 * kWindow + 1 + kReadAhead];
   char* buffer_;
   std::size_t capacity_;  // bytes a read may fill; one more is kept for the LF of the mend
   char* pos_;

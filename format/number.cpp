@@ -1,6 +1,7 @@
 #include "number.h"
 
 #include "fixed_point.h"
+#include "significand.h"
 
 #include <charconv>
 #include <cstdint>
@@ -75,24 +76,6 @@ DecimalSpan ScanDecimal(const char* const begin, const char* const end, bool wit
   return DecimalSpan{begin, numberEnd, significand, digitCount, exponent};
 }
 
-// With an exact significand of at most 2^53 and an exact power of ten, one
-// IEEE multiplication or division rounds correctly.
-bool ConvertExactly(const DecimalSpan& span, double& value) {
-  constexpr std::uint64_t kMaxExactSignificand = std::uint64_t{1} << 53;
-  if (!kDoubleArithmetic || span.digitCount > 19 || span.significand > kMaxExactSignificand)
-    return false;
-  if (span.significand == 0) {
-    value = 0.0;
-    return true;
-  }
-  if (span.exponent < -22 || span.exponent > 22)
-    return false;
-  const double significand = static_cast<double>(span.significand);
-  value = span.exponent < 0 ? significand / kExactPowers[-span.exponent]
-                            : significand * kExactPowers[span.exponent];
-  return true;
-}
-
 // from_chars leaves the value alone when the magnitude is out of range; the
 // C library gives infinity above the range and zero below it. Out of range
 // means far above 1 or far below it, so the order of magnitude decides.
@@ -122,9 +105,12 @@ double OutOfRangeMagnitude(const DecimalSpan& span) {
   return order + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
 }
 
+// Every digit is read once: a significand of at most 19 digits is exact, and
+// converts as it stands; only a longer one, or the rare number that the
+// significand cannot decide, is read again by from_chars.
 double ConvertSpan(const DecimalSpan& span) {
   double value = 0.0;
-  if (ConvertExactly(span, value))
+  if (span.digitCount <= 19 && ConvertSignificand(span.significand, span.exponent, value))
     return value;
   const std::from_chars_result result = std::from_chars(span.begin, span.end, value);
   if (result.ec == std::errc::result_out_of_range)

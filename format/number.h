@@ -14,9 +14,10 @@ namespace vxformat_internal {
 // not begin with a number gives 0.0.
 double ConvertToken(const char* begin, const char* end);
 
-// Bytes past the end of a text that ConvertNumericRun may load from (never
-// use) when the caller says they are there.
-inline constexpr std::size_t kReadAhead = 32;
+// Bytes past the end of a text that the fast parsers may load from (never
+// use) when the caller says they are there, and bytes before its start.
+inline constexpr std::size_t kReadAhead = 64;
+inline constexpr std::size_t kLookBehind = 16;
 
 // The same conversion for a number followed by its separator, in the common
 // case that every character up to the separator is numeric: no white space

@@ -40,6 +40,14 @@ void CheckFileReads(std::string_view input) {
   std::string differences = ReadDifferences(ReadOrAbort(input, {}), plain);
   if (!differences.empty())
     Disagree("as an import:" + differences, input);
+  // Each line parser alone: the fast ones take the lines they recognise.
+  for (vxformat_internal::LineParser parser : LineParsersOfThisMachine()) {
+    vxformat_internal::ReaderTuning tuning;
+    tuning.lineParser = parser;
+    differences = ReadDifferences(ReadOrAbort(input, tuning), plain);
+    if (!differences.empty())
+      Disagree(std::string("by the ") + LineParserName(parser) + " parser:" + differences, input);
+  }
   // Small blocks put block boundaries inside CR LF pairs, numbers and
   // pieces; the input's size picks where.
   vxformat_internal::ReaderTuning tuning;

@@ -6,6 +6,7 @@
 #include "BlockCheck.h"
 #include "ProgressPercent.h"
 #include "RangeDialog.h"
+#include "ReadRefusal.h"
 #include "StopMessage.h"
 #include "column_arrays.h"
 #include "datafile.h"
@@ -27,9 +28,6 @@ constexpr int kPutCellOne = 1;
 constexpr int kPutCellThirtyTwo = 32;
 
 constexpr char kNotOpened[] = "Error opening file for import : \n\"%s\"";
-constexpr char kNotInFormat[] = "Error in format of %s\nIt may not be a Varlomet file.";
-constexpr char kNoData[] = "\"%s\" does not contain valid data.";
-constexpr char kNoMemory[] = "Not enough memory to import \"%s\".";
 
 // The same block as zero-based indexes into the file's rows and columns.
 struct Indexes {
@@ -71,8 +69,7 @@ class ImportRun {
 
   // The ways out that return to the host.
   LONG NotOpened();
-  LONG NotInFormat();
-  LONG NoData(const char* format);
+  LONG Refused(const ReadRefusal& refusal);
   LONG Done();
 
   const HINSTANCE ownResources_;
@@ -98,17 +95,10 @@ LONG ImportRun::Run() {
   if (!OpenFile())
     return NotOpened();
   // A title that no line of the file writes goes to the worksheet empty.
-  switch (ReadDataFile(file_, "", info_, columns_).outcome) {
-    case ReadOutcome::kRead:
-      break;
-    case ReadOutcome::kNotInFormat:
-      return NotInFormat();
-    case ReadOutcome::kTooManyDataLines:
-    case ReadOutcome::kNoMemory:
-      return NoData(kNoMemory);
-  }
-  if (info_.dataLineCount == 0)
-    return NoData(kNoData);
+  // From here on the rows are the ones the data pass found.
+  const ReadOutcome read = ReadDataFile(file_, "", info_, columns_).outcome;
+  if (const ReadRefusal* refusal = RefusalOf(read, info_.dataLineCount))
+    return Refused(*refusal);
 
   const UINT rows = static_cast<UINT>(info_.dataLineCount);
   const UINT cols = static_cast<UINT>(info_.valueCount);
@@ -231,22 +221,14 @@ LONG ImportRun::NotOpened() {
   return FLT_E_BADFILE;
 }
 
-LONG ImportRun::NotInFormat() {
-  ShowStopWithPath(kNotInFormat, path_);
-  CloseFile();
-  RestoreResourceHandle();
-  return FLT_E_BADFILE;
-}
-
-// The file holds no data, or none that this process has the memory for: a
-// file too large must not take the host, and the user's unsaved work, down
-// with it.
-LONG ImportRun::NoData(const char* format) {
-  ShowStopWithPath(format, path_);
+// The file is not in the format, could not be read, or gives the worksheet
+// nothing: nothing is written into it.
+LONG ImportRun::Refused(const ReadRefusal& refusal) {
+  ShowStopWithPath(refusal.format, path_);
   CloseFile();
   RestoreResourceHandle();
   columns_.Free();
-  return FLT_E_NODATA;
+  return refusal.result;
 }
 
 LONG ImportRun::Done() {

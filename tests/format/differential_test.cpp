@@ -47,6 +47,29 @@ TEST(Differential, FilesReadAlike) {
   EXPECT_GT(withData, kFiles / 4);
 }
 
+// The fast parsers on the lines they are made for and on lines that almost
+// fit: each parser this machine has, alone, reads what the reference reads.
+TEST(Differential, RegularFilesReadAlikeByEveryParser) {
+  const std::vector<vxformat_internal::LineParser> parsers = LineParsersOfThisMachine();
+#if defined(__i386__) || defined(__x86_64__)
+  ASSERT_GE(parsers.size(), 2u) << "no vector parser on this x86 machine";
+#endif
+  NastyFiles files(4711);
+  for (int i = 0; i < kFiles / 4; ++i) {
+    const std::string bytes = files.RegularFile();
+    const ImportRead plain = ReadWithReference(bytes);
+    for (vxformat_internal::LineParser parser : parsers) {
+      vxformat_internal::ReaderTuning tuning;
+      tuning.lineParser = parser;
+      if (i % 3 == 0)
+        tuning.blockBytes = 202 + static_cast<std::size_t>(i % 311);
+      const std::string differences = ReadDifferences(ReadAsImport(bytes, tuning), plain);
+      ASSERT_EQ(differences, "") << LineParserName(parser) << ", file " << i << ", block "
+                                 << tuning.blockBytes << ": " << EscapeString(bytes);
+    }
+  }
+}
+
 TEST(Differential, LinesParseAlike) {
   NastyFiles lines(7);
   for (int i = 0; i < kLines; ++i) {

@@ -16,6 +16,13 @@ std::string Repeat(char c, std::size_t count) {
   return std::string(count, c);
 }
 
+std::string Repeat(const std::string& text, std::size_t count) {
+  std::string repeated;
+  for (std::size_t i = 0; i < count; ++i)
+    repeated += text;
+  return repeated;
+}
+
 TEST(IsNumericChar, IsTrueForExactlyTheThirteenCharacters) {
   for (int c = 0; c < 256; ++c) {
     const bool listed = c != 0 && std::strchr(NUMERIC_CHARS, c) != nullptr;
@@ -184,16 +191,9 @@ TEST(ScanHeader, CountsDataLinesAndTestsTheFirstForThreeValues) {
       {"one line of three, then an empty line", "1 2 3\n\n", 1, true},
       {"lines between leave the first decision", "1 2 3\n\ntext\n4 5 6\n", 2, true},
       // 300 characters: three pieces that open with a digit, then a LF alone.
-      {"long line of numbers",
-       Repeat('1', 1) +
-           [] {
-             std::string s;
-             for (int i = 0; i < 149; ++i)
-               s += " 1";
-             return s;
-           }() +
-           " \n",
-       3, false},
+      {"long line of numbers", "1" + Repeat(" 1", 149) + " \n", 3, false},
+      // 100 pieces, each opening with a digit, then the line feed alone.
+      {"line of 10,000 characters", Repeat("1 ", 5000) + "\n", 100, false},
   };
   for (const CountCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c));

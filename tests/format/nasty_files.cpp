@@ -3,7 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "fixed_point.h"
+
 namespace {
+
+using vxformat_internal::kIntegerPowers;
 
 // Weighted toward what matters: numeric characters and separators.
 const char kJunk[] = "0123456789+-.+-.    \t\t,,;ee EwW\"\"\r\r\n\x1a ax:";
@@ -163,5 +167,108 @@ std::string NastyFiles::File() {
     if (OneIn(2) && !file.empty() && file.back() == '\r')
       file.pop_back();
   }
+  return file;
+}
+
+// A value as a regular line holds it: mostly the export's "%f", else a
+// number of some other length, long ones among them.
+std::string NastyFiles::RegularValue() {
+  char buffer[64];
+  switch (Below(10)) {
+    case 0:  // up to 19 digits on either side
+      return (OneIn(4) ? "-" : "") + Digits(19) + "." + Digits(19);
+    case 1: {  // every bit of a double, fixed-point where that is short
+      double value;
+      const std::uint64_t bits = (std::uint64_t{random_()} << 32) | random_();
+      std::memcpy(&value, &bits, sizeof value);
+      if (value != value || value - value != 0 || value > 1e17 || value < -1e17)
+        value = 0.25;
+      std::snprintf(buffer, sizeof buffer, "%.17g", value);
+      return buffer;
+    }
+    case 2:  // short, and with the odd sign, point or none
+      return std::string(OneIn(3)   ? "-"
+                         : OneIn(5) ? "+"
+                                    : "") +
+             Digits(4) + (OneIn(2) ? "." : "") + Digits(4);
+    default: {  // as the export writes it, up to magnitudes of 10^12
+      const double scale = static_cast<double>(kIntegerPowers[Below(8)]) * (OneIn(4) ? 1e5 : 1.0);
+      const double value = (static_cast<double>(random_()) / 4294967296.0 - 0.5) * 2 * scale;
+      std::snprintf(buffer, sizeof buffer, "%f", OneIn(20) ? -0.0 : value);
+      return buffer;
+    }
+  }
+}
+
+std::string NastyFiles::RegularLine(int values) {
+  const bool exported = OneIn(2);
+  std::string line;
+  for (int v = 0; v < values; ++v) {
+    line += RegularValue();
+    line += exported ? "\t" : std::string(1, Pick("  \t,;"));
+  }
+  return line;
+}
+
+// A regular line with one thing wrong or unusual about it.
+std::string NastyFiles::AlmostRegular(std::string line) {
+  if (line.empty())
+    return line;
+  const std::size_t at = Below(static_cast<std::uint32_t>(line.size()));
+  switch (Below(8)) {
+    case 0:
+      line.insert(at, 1, Pick(".+-"));
+      break;
+    case 1:
+      line.insert(at, 1, Pick(" \t"));
+      break;
+    case 2:
+      line.erase(at, 1);
+      break;
+    case 3:
+      line[at] = Pick("eEwx.");
+      break;
+    case 4:  // toward and past the 64 bytes the fast parsers look at
+      line += std::string(Below(50), OneIn(2) ? ' ' : '7') + "1 2\t";
+      break;
+    case 5:
+      line.insert(0, std::string(Below(20), '0'));
+      break;
+    case 6:
+      line.insert(at, "\r");
+      break;
+    default:
+      line.erase(line.find_last_not_of("\t ,;") + 1);  // no separator after the last value
+      break;
+  }
+  return line;
+}
+
+std::string NastyFiles::RegularFile() {
+  const int values = OneIn(2) ? 2 : 3;
+  std::string file = "\"Regular\"" + LineEnd();
+  if (OneIn(2))
+    file += "\"X\"\n\"Y\"\n" + std::string(values == 3 ? "\"Z\"\n" : "");
+  const std::uint32_t lines = Below(200);
+  for (std::uint32_t i = 0; i < lines; ++i) {
+    switch (Below(20)) {
+      case 0:
+        file += AlmostRegular(RegularLine(values)) + LineEnd();
+        break;
+      case 1:
+        file += RegularLine(values == 2 ? 3 : 2) + LineEnd();
+        break;
+      case 2:
+        file += OneIn(2) ? LineEnd() : JunkLine();
+        break;
+      default:
+        file += RegularLine(values) + (OneIn(4) ? "\r\n" : "\n");
+        break;
+    }
+  }
+  if (OneIn(10) && !file.empty())
+    file.insert(Below(static_cast<std::uint32_t>(file.size())), 1, '\0');
+  if (OneIn(20) && !file.empty())
+    file.insert(Below(static_cast<std::uint32_t>(file.size())), 1, '\x1a');
   return file;
 }

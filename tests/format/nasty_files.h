@@ -13,6 +13,11 @@ class NastyFiles {
   explicit NastyFiles(std::uint32_t seed) : random_(seed) {}
 
   std::string File();
+  // A file of mostly regular data lines, the kind the fast parsers take:
+  // the export's "%f" lines of two or three values, blank-separated lines,
+  // long numbers, and lines that almost fit, with the odd zero byte, CR,
+  // Ctrl-Z or long line among them.
+  std::string RegularFile();
   // One line of text as the parsers see it (no zero byte in it).
   std::string DataLine();
   // A token that opens with a number of some odd form.
@@ -30,6 +35,9 @@ class NastyFiles {
   std::string TitleLine();
   std::string NumbersLine();
   std::string JunkLine();
+  std::string RegularValue();
+  std::string RegularLine(int values);
+  std::string AlmostRegular(std::string line);
 
   std::mt19937 random_;
 };

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "read_fixture.h"
 
@@ -39,6 +40,9 @@ inline void PrintTo(ReadOutcome outcome, std::ostream* out) {
     case ReadOutcome::kNoMemory:
       *out << "kNoMemory";
       return;
+    case ReadOutcome::kReadError:
+      *out << "kReadError";
+      return;
   }
   *out << "ReadOutcome " << static_cast<int>(outcome);
 }
@@ -53,6 +57,20 @@ inline std::string Arrays(const ColumnArrays& columns) {
       shown += shown.empty() ? names[c] : std::string(" ") + names[c];
   }
   return (shown.empty() ? "none" : shown) + ", " + std::to_string(columns.rows()) + " rows";
+}
+
+// The rows of the column arrays, each as its two or three values.
+using Rows = std::vector<std::vector<double>>;
+
+inline Rows StoredRows(const ImportRead& read) {
+  Rows rows;
+  for (std::size_t k = 0; k < read.x.size(); ++k) {
+    if (read.info.hasZ)
+      rows.push_back({read.x[k], read.y[k], read.z[k]});
+    else
+      rows.push_back({read.x[k], read.y[k]});
+  }
+  return rows;
 }
 
 inline ImportRead Checked(ImportRead read) {

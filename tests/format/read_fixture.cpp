@@ -43,6 +43,28 @@ bool WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
   return !stream.fail();
 }
 
+std::vector<vxformat_internal::LineParser> LineParsersOfThisMachine() {
+  using vxformat_internal::LineParser;
+  std::vector<LineParser> parsers;
+  for (LineParser parser : {LineParser::kScalar, LineParser::kSsse3, LineParser::kAvx2}) {
+    if (vxformat_internal::HasLineParser(parser))
+      parsers.push_back(parser);
+  }
+  return parsers;
+}
+
+const char* LineParserName(vxformat_internal::LineParser parser) {
+  switch (parser) {
+    case vxformat_internal::LineParser::kScalar:
+      return "scalar";
+    case vxformat_internal::LineParser::kSsse3:
+      return "SSSE3";
+    case vxformat_internal::LineParser::kAvx2:
+      return "AVX2";
+  }
+  return "?";
+}
+
 void FillTitles(HeaderInfo& info) {
   StartTitles(info, kUnwritten);
 }
@@ -126,6 +148,7 @@ ImportRead ReadBytesWithCapacity(std::string_view bytes, std::size_t rowCapacity
     read.y.assign(rows, 0.0);
     if (read.info.hasZ)
       read.z.assign(rows, 0.0);
+    std::rewind(file);
     read.stored = vxformat_internal::ReadDataLinesTuned(file, read.x.data(), read.y.data(),
                                                         read.info.hasZ ? read.z.data() : nullptr,
                                                         read.info.hasZ, rowCapacity, tuning);

@@ -76,6 +76,11 @@ ImportRead ReadBytesAsImport(std::string_view bytes,
 ImportRead ReadBytesWithCapacity(std::string_view bytes, std::size_t rowCapacity,
                                  const vxformat_internal::ReaderTuning& tuning = {});
 
+// The line parsers that this build and this CPU have, the scalar one
+// first, and each one's name.
+std::vector<vxformat_internal::LineParser> LineParsersOfThisMachine();
+const char* LineParserName(vxformat_internal::LineParser parser);
+
 // The bits of a value: two reads agree only when every bit does.
 inline std::uint64_t Bits(double value) {
   std::uint64_t bits;

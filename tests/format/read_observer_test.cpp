@@ -200,4 +200,23 @@ TEST(ReadObserver, ChangesNothingAndMissesNothing) {
   }
 }
 
+// The fast parsers take no part in an observed read, whichever one an
+// unobserved read would take: on files of the lines they are made for, the
+// observed read is the read of each.
+TEST(ReadObserver, ReadsWhatEachLineParserReads) {
+  NastyFiles files(2718);
+  for (int i = 0; i < 300; ++i) {
+    const std::string bytes = files.RegularFile();
+    Recorder recorder;
+    const ImportRead observed = ObservedRead(bytes, recorder);
+    for (vxformat_internal::LineParser parser : LineParsersOfThisMachine()) {
+      vxformat_internal::ReaderTuning tuning;
+      tuning.lineParser = parser;
+      ASSERT_EQ(ReadDifferences(observed, Checked(ReadBytesAsImport(bytes, tuning))), "")
+          << LineParserName(parser) << ", file " << i << ": " << EscapeString(bytes);
+    }
+    ASSERT_EQ(recorder.rows.size(), observed.stored) << "file " << i;
+  }
+}
+
 }  // namespace

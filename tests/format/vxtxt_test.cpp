@@ -2,10 +2,15 @@
 // and its exit status.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "read_fixture.h"
@@ -173,6 +178,63 @@ TEST(Vxtxt, LetsAPipeThroughToTheRead) {
   for (const char* command : {"dump", "info", "check", "to-csv"}) {
     const VxtxtRun run = RunVxtxt({command, "/dev/stdin"}, &bytes);
     EXPECT_EQ(run.err.find("cannot open"), std::string::npos) << command << ": " << run.err;
+  }
+}
+
+// A pipe that a writer fills while vxtxt reads it, the way a shell's
+// "vxtxt dump f" meets "printf ... >f &".
+class FilledFifo {
+ public:
+  explicit FilledFifo(const std::string& bytes)
+      : path_(NewScratchPath("vxtxt-test-fifo", ".dat").string()) {
+    if (mkfifo(path_.c_str(), 0600) != 0) {
+      ADD_FAILURE() << "cannot make the pipe " << path_;
+      return;
+    }
+    writer_ = std::thread([this, bytes] {
+      const int fd = open(path_.c_str(), O_WRONLY);
+      if (fd < 0)
+        return;
+      if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        std::fprintf(stderr, "the pipe took less than its %zu bytes\n", bytes.size());
+      close(fd);
+    });
+  }
+  ~FilledFifo() {
+    // A reader that never came leaves the writer waiting for one.
+    if (writer_.joinable()) {
+      const int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+      writer_.join();
+      if (fd >= 0)
+        close(fd);
+    }
+    unlink(path_.c_str());
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::thread writer_;
+};
+
+// Before, each of these read as a file in the format: the unreadable file
+// as an empty one, the pipe as its two rows of zeros. (A folder is refused
+// before it is read.)
+TEST(Vxtxt, AFileThatCannotBeReadExitsTwoWithoutOutput) {
+  const FilledFifo fifo("\"T\"\n1 2\n3 4\n");
+  const struct {
+    const char* what;
+    const char* command;
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {"a file whose first read fails", "info", "/proc/self/mem", "Input/output error"},
+      {"a pipe, which cannot be read again from its start", "dump", fifo.path(), "Illegal seek"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RunVxtxt({c.command, c.path}),
+              (VxtxtRun{2, "", "vxtxt: cannot read " + c.path + ": " + c.reason + "\n"}));
   }
 }
 

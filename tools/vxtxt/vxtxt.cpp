@@ -9,10 +9,10 @@
 //                     export writes a data file
 //
 // Exit status: 0 the file is in the format, 1 usage error (or no memory for
-// the columns), 2 the file cannot be opened, 3 it is not in the format (or
-// has more data lines than an import can count), 4 check found data that
-// the import changes or drops, or from-csv --strict found a value that the
-// data file cannot hold.
+// the columns), 2 the file cannot be opened or read, 3 it is not in the
+// format (or has more data lines than an import can count), 4 check found
+// data that the import changes or drops, or from-csv --strict found a value
+// that the data file cannot hold.
 #include "check.h"
 #include "column_arrays.h"
 #include "csv.h"
@@ -122,6 +122,9 @@ int ReadStatus(const char* path, ReadOutcome outcome, const HeaderInfo& info) {
       std::fprintf(stderr, "vxtxt: %s: no memory for %ld rows\n", path,
                    static_cast<long>(info.dataLineCount));
       return kUsage;
+    case ReadOutcome::kReadError:
+      std::fprintf(stderr, "vxtxt: cannot read %s: %s\n", path, std::strerror(errno));
+      return kCannotOpen;
   }
   return kUsage;
 }

@@ -1,0 +1,605 @@
+#include "regular_lines.h"
+
+#include <cstdint>
+
+#include "datafile.h"
+#include "fixed_point.h"
+#include "significand.h"
+
+#if defined(__i386__) || defined(__x86_64__)
+#include <immintrin.h>
+#define VX_REGULAR_LINES_X86 1
+#endif
+
+namespace vxformat_internal {
+
+namespace {
+
+#if defined(VX_REGULAR_LINES_X86)
+
+// One bit for each of up to 64 bytes of a line, the first byte the lowest.
+struct Classes {
+  std::uint64_t lineFeed = 0;
+  std::uint64_t digit = 0;
+  std::uint64_t dot = 0;
+  std::uint64_t numeric = 0;  // digits, full stops and signs
+  std::uint64_t minus = 0;
+};
+
+// One value of a line as the conversion takes it: the bytes before `end`
+// (its separator), of which `digits` are digits and `fractionDigits` come
+// after its full stop.
+struct Value {
+  unsigned end;
+  unsigned integerEnd;  // where its full stop is, or its end
+  unsigned digits;
+  unsigned fractionDigits;
+  bool hasDot;
+  bool negative;
+};
+
+// The lowest set bit and every bit below it.
+inline std::uint64_t UpToLowest(std::uint64_t bits) {
+  return bits ^ (bits - 1);
+}
+
+inline unsigned LowestBit(std::uint64_t bits) {
+  return static_cast<unsigned>(__builtin_ctzll(bits));
+}
+
+// Cuts a data line of `line` bytes (the bits up to its line feed) into N
+// runs, each ended by the one character after it, and checks that each is
+// a number the whole of which the conversion reads: a sign only at its
+// start, at most one full stop, a digit. Such a line cuts as the rules cut
+// it: the n-th separator is the character that ends the n-th run, and each
+// token is that run.
+template <int N>
+inline bool CutRegularLine(const Classes& classes, std::uint64_t line, Value (&values)[N]) {
+  const std::uint64_t signs = classes.numeric & ~classes.digit & ~classes.dot;
+  std::uint64_t separators = line & ~classes.numeric;
+  std::uint64_t before = 0;  // the bits up to the previous separator
+  unsigned start = 0;
+  for (int v = 0; v < N; ++v) {
+    if (separators == 0)
+      return false;
+    const std::uint64_t upToEnd = UpToLowest(separators);
+    const unsigned end = LowestBit(separators);
+    separators &= separators - 1;
+    const std::uint64_t run = (upToEnd >> 1) & ~before;
+    const std::uint64_t first = before + 1;  // the run's first bit
+    const std::uint64_t dots = classes.dot & run;
+    if ((signs & run & ~first) != 0 || (dots & (dots - 1)) != 0 || (classes.digit & run) == 0)
+      return false;
+    Value& value = values[v];
+    value.end = end;
+    value.hasDot = dots != 0;
+    value.integerEnd = value.hasDot ? LowestBit(dots) : end;
+    value.fractionDigits = value.hasDot ? end - value.integerEnd - 1 : 0;
+    value.digits = static_cast<unsigned>(__builtin_popcountll(classes.digit & run));
+    value.negative = ((classes.minus >> start) & 1) != 0;
+    before = upToEnd;
+    start = end + 1;
+  }
+  return true;
+}
+
+// One value of the export's own line: the bytes before `end` (its
+// separator), `digits` of them digits, and whether a minus opens it.
+struct ExportValue {
+  unsigned end;
+  unsigned digits;
+  unsigned minus;  // 1 for a minus sign, else 0
+};
+
+// The export's own line, the usual one, checked with less work: each value
+// as "%f" writes it, a minus or none, up to nine integer digits, a full
+// stop and six digits, then its separator. Its numeric characters that are
+// no digits are the full stops seven places before the separators and
+// minus signs where values start, and nothing else.
+template <int N>
+inline bool CutExportLine(const Classes& classes, std::uint64_t line, ExportValue (&values)[N]) {
+  std::uint64_t separators = line & ~classes.numeric;
+  std::uint64_t cuts = 0;
+  std::uint64_t cut = 0;
+  unsigned start = 0;
+  for (int v = 0; v < N; ++v) {
+    if (separators == 0)
+      return false;
+    cut = separators & (~separators + 1);
+    separators ^= cut;
+    cuts |= cut;
+    const unsigned end = LowestBit(cut);
+    const unsigned minus = static_cast<unsigned>((classes.minus >> start) & 1);
+    // The run less its full stop and its sign: six to fifteen digits, so
+    // that the place of its full stop lies within it.
+    values[v] = {end, end - start - 1 - minus, minus};
+    if (values[v].digits - 6 > 9)
+      return false;
+    start = end + 1;
+  }
+  const std::uint64_t span = cut - 1;
+  const std::uint64_t starts = ((cuts << 1) | 1) & span;
+  const std::uint64_t fullStops = cuts >> 7;
+  return (fullStops & ~classes.dot) == 0 &&
+         (classes.numeric & ~classes.digit & span) == (fullStops | (classes.minus & starts));
+}
+
+// 16 zero bytes, then 16 of 0x0F: the 16 bytes from offset n keep the last
+// n lanes of a vector, and of a digit's character its value.
+alignas(16) constexpr char kLastDigits[32] = {0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,
+                                              0,   0,   0,   0,   0,   0xF, 0xF, 0xF, 0xF, 0xF, 0xF,
+                                              0xF, 0xF, 0xF, 0xF, 0xF, 0xF, 0xF, 0xF, 0xF, 0xF};
+
+// For each count of fraction digits b (0 to 15), the byte shuffle that
+// moves the 16 bytes that end a value one place up as far as the full stop
+// before its last b bytes, dropping the full stop; entry 16, for a value
+// without one, leaves them. Lanes that take nothing become zero.
+struct DropFullStop {
+  alignas(16) char lanes[17][16];
+};
+
+constexpr DropFullStop MakeDropFullStop() {
+  DropFullStop table{};
+  for (int b = 0; b <= 16; ++b) {
+    for (int lane = 0; lane < 16; ++lane) {
+      const int from = b == 16 || lane >= 16 - b ? lane : lane - 1;
+      table.lanes[b][lane] = static_cast<char>(from < 0 ? 0x80 : from);
+    }
+  }
+  return table;
+}
+
+constexpr DropFullStop kDropFullStop = MakeDropFullStop();
+// A value of at most 15 digits, from its significand in two halves of
+// eight digits: below 10^15 every step is exact, so the division rounds
+// once.
+inline double ShortValue(std::uint32_t high, std::uint32_t low, const Value& value) {
+  const double scale = kExactPowers[value.fractionDigits];
+  return Negated((high * 1e8 + low) / scale, value.negative);
+}
+
+// A value of 16 to 19 digits, from its integer digits and its fraction
+// digits, each whole: the exact significand, then the correctly rounded
+// step. False for the rare value that only its digits can decide.
+inline bool LongValue(std::uint64_t integer, std::uint64_t fraction, const Value& value,
+                      double& result) {
+  const std::uint64_t significand = integer * kIntegerPowers[value.fractionDigits] + fraction;
+  if (!ConvertSignificand(significand, -static_cast<std::int64_t>(value.fractionDigits), result))
+    return false;
+  result = Negated(result, value.negative);
+  return true;
+}
+
+// The export's scale 10^6 for two values, each signed by its minus: the
+// division gives each its sign, 0 among them.
+struct SignedScales {
+  alignas(16) double pairs[4][2];
+};
+
+constexpr SignedScales kSignedScales = {{{1e6, 1e6}, {-1e6, 1e6}, {1e6, -1e6}, {-1e6, -1e6}}};
+
+struct Ssse3 {
+  // The classes of the 32 bytes at p + offset (0 or 32), into their bits.
+  [[gnu::target("ssse3")]] static inline void Classify(const char* p, unsigned offset,
+                                                       Classes& classes) {
+    for (unsigned half = 0; half < 32; half += 16) {
+      const __m128i bytes = Load(p + offset + half);
+      const __m128i fromZero = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+      const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(fromZero, _mm_set1_epi8(9)), fromZero);
+      const __m128i dot = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'));
+      const __m128i minus = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'));
+      const __m128i sign = _mm_or_si128(minus, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')));
+      const __m128i lineFeed = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
+      const unsigned shift = offset + half;
+      classes.lineFeed |= Bits(lineFeed) << shift;
+      classes.digit |= Bits(digit) << shift;
+      classes.dot |= Bits(dot) << shift;
+      classes.numeric |= Bits(_mm_or_si128(_mm_or_si128(digit, dot), sign)) << shift;
+      classes.minus |= Bits(minus) << shift;
+    }
+  }
+
+  // The digit lanes of a value of at most 15 digits: the 16 bytes that end
+  // at its separator with its full stop shuffled out, all but its digits
+  // cleared.
+  [[gnu::target("ssse3")]] static inline __m128i ShortLanes(const char* line, const Value& value) {
+    const __m128i shuffle = Load(kDropFullStop.lanes[value.hasDot ? value.fractionDigits : 16]);
+    return _mm_and_si128(_mm_shuffle_epi8(Load(line + value.end - 16), shuffle),
+                         Load(kLastDigits + value.digits));
+  }
+
+  [[gnu::target("ssse3")]] static inline double Short(const char* line, const Value& value) {
+    const __m128i lanes = ShortLanes(line, value);
+    const __m128i eights = Eights(lanes, lanes);
+    return ShortValue(static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights)),
+                      static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4))),
+                      value);
+  }
+
+  // Two values of at most 15 digits each, side by side through to their
+  // doubles, scaled and signed.
+  [[gnu::target("ssse3")]] static inline void ShortPair(const char* line, const Value& first,
+                                                        const Value& second, double& firstValue,
+                                                        double& secondValue) {
+    const __m128d scales =
+        _mm_setr_pd(kExactPowers[first.fractionDigits], kExactPowers[second.fractionDigits]);
+    const __m128d values =
+        _mm_div_pd(Significands(Eights(ShortLanes(line, first), ShortLanes(line, second))), scales);
+    firstValue = Negated(_mm_cvtsd_f64(values), first.negative);
+    secondValue = Negated(_mm_cvtsd_f64(_mm_unpackhi_pd(values, values)), second.negative);
+  }
+
+  // The export's values of a line into their columns, two at a time: the
+  // digit lanes of each with its full stop shuffled out, each significand,
+  // then each value scaled and signed by one division.
+  template <int N>
+  [[gnu::target("ssse3")]] static inline void StoreExport(const char* line,
+                                                          const ExportValue (&values)[N],
+                                                          double* const (&columns)[3],
+                                                          std::size_t row) {
+    const __m128d pair =
+        _mm_div_pd(Significands(Eights(ExportLanes(line, values[0]), ExportLanes(line, values[1]))),
+                   _mm_load_pd(kSignedScales.pairs[values[0].minus | values[1].minus << 1]));
+    _mm_storel_pd(columns[0] + row, pair);
+    _mm_storeh_pd(columns[1] + row, pair);
+    if (N == 3) {
+      const ExportValue& last = values[N - 1];
+      const __m128i lanes = ExportLanes(line, last);
+      _mm_storel_pd(columns[N - 1] + row,
+                    _mm_div_pd(Significands(Eights(lanes, lanes)),
+                               _mm_load_pd(kSignedScales.pairs[last.minus * 3])));
+    }
+  }
+
+  // The two significands of at most 15 digits whose halves of eight digits
+  // Eights gave, as doubles: each whole in 64 bits, then below 2^52 made a
+  // double by the bits of 2^52 and a subtraction, both exact.
+  [[gnu::target("ssse3")]] static inline __m128d Significands(__m128i eights) {
+    const __m128i wholes =
+        _mm_add_epi64(_mm_mul_epu32(eights, _mm_set1_epi32(100000000)), _mm_srli_epi64(eights, 32));
+    const __m128i twoTo52 = _mm_set1_epi64x(0x4330000000000000LL);
+    return _mm_sub_pd(_mm_castsi128_pd(_mm_or_si128(wholes, twoTo52)), _mm_castsi128_pd(twoTo52));
+  }
+
+  [[gnu::target("ssse3")]] static inline __m128i ExportLanes(const char* line,
+                                                             const ExportValue& value) {
+    return _mm_and_si128(
+        _mm_shuffle_epi8(Load(line + value.end - 16), Load(kDropFullStop.lanes[6])),
+        Load(kLastDigits + value.digits));
+  }
+
+  // The integer digits that end at the full stop and the last 16 fraction
+  // digits, each right-aligned in 16 lanes, and any fraction digits before
+  // those in lanes of their own.
+  [[gnu::target("ssse3")]] static inline bool Long(const char* line, const Value& value,
+                                                   double& result) {
+    const unsigned fractionDigits = value.fractionDigits;
+    const unsigned lastFraction = fractionDigits < 16 ? fractionDigits : 16;
+    // The integer and the last 16 fraction digits, each whole in 64 bits.
+    const __m128i eights = Eights(Lanes(line + value.integerEnd, value.digits - fractionDigits),
+                                  Lanes(line + value.end, lastFraction));
+    alignas(16) std::uint64_t wholes[2];
+    _mm_store_si128(reinterpret_cast<__m128i*>(wholes),
+                    _mm_add_epi64(_mm_mul_epu32(eights, _mm_set1_epi32(100000000)),
+                                  _mm_srli_epi64(eights, 32)));
+    std::uint64_t fraction = wholes[1];
+    if (fractionDigits > 16) {
+      const __m128i headLanes = Lanes(line + value.end - 16, fractionDigits - 16);
+      fraction += static_cast<std::uint32_t>(
+                      _mm_cvtsi128_si32(_mm_srli_si128(Eights(headLanes, headLanes), 4))) *
+                  kIntegerPowers[16];
+    }
+    return LongValue(wholes[0], fraction, value, result);
+  }
+
+  // The `count` digits that end at `end`, right-aligned in 16 lanes.
+  [[gnu::target("ssse3")]] static inline __m128i Lanes(const char* end, unsigned count) {
+    return _mm_and_si128(Load(end - 16), Load(kLastDigits + count));
+  }
+
+  // Digit lanes of two vectors as the numbers of their two halves of eight
+  // digits: lanes 0 and 1 for the first, 2 and 3 for the second.
+  [[gnu::target("ssse3")]] static inline __m128i Eights(__m128i first, __m128i second) {
+    const __m128i tens = _mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1);
+    const __m128i hundreds = _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1);
+    const __m128i tenThousands = _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1);
+    const __m128i firstFours = _mm_madd_epi16(_mm_maddubs_epi16(first, tens), hundreds);
+    const __m128i secondFours = _mm_madd_epi16(_mm_maddubs_epi16(second, tens), hundreds);
+    return _mm_madd_epi16(_mm_packs_epi32(firstFours, secondFours), tenThousands);
+  }
+
+  [[gnu::target("ssse3")]] static inline std::uint64_t Bits(__m128i lanes) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(lanes));
+  }
+
+  [[gnu::target("ssse3")]] static inline __m128i Load(const char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  }
+};
+
+#if defined(__x86_64__)
+
+// The same in 32-byte vectors, two values at a time. Only the 64-bit build
+// has it: GCC for 32-bit Windows does not align the 32-byte values it keeps
+// on the stack.
+struct Avx2 {
+  [[gnu::target("avx2,bmi,bmi2")]] static inline void Classify(const char* p, unsigned offset,
+                                                               Classes& classes) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + offset));
+    const __m256i fromZero = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
+    const __m256i digit =
+        _mm256_cmpeq_epi8(_mm256_min_epu8(fromZero, _mm256_set1_epi8(9)), fromZero);
+    const __m256i dot = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('.'));
+    const __m256i minus = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-'));
+    const __m256i sign = _mm256_or_si256(minus, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('+')));
+    const __m256i lineFeed = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n'));
+    classes.lineFeed |= Bits(lineFeed) << offset;
+    classes.digit |= Bits(digit) << offset;
+    classes.dot |= Bits(dot) << offset;
+    classes.numeric |= Bits(_mm256_or_si256(_mm256_or_si256(digit, dot), sign)) << offset;
+    classes.minus |= Bits(minus) << offset;
+  }
+
+  [[gnu::target("avx2,bmi,bmi2")]] static inline double Short(const char* line,
+                                                              const Value& value) {
+    return Ssse3::Short(line, value);
+  }
+
+  // Two values of at most 15 digits each, in the two halves of one vector,
+  // through to their doubles.
+  [[gnu::target("avx2,bmi,bmi2")]] static inline void ShortPair(const char* line,
+                                                                const Value& first,
+                                                                const Value& second,
+                                                                double& firstValue,
+                                                                double& secondValue) {
+    Ssse3::ShortPair(line, first, second, firstValue, secondValue);
+  }
+
+  template <int N>
+  [[gnu::target("avx2,bmi,bmi2")]] static inline void StoreExport(const char* line,
+                                                                  const ExportValue (&values)[N],
+                                                                  double* const (&columns)[3],
+                                                                  std::size_t row) {
+    Ssse3::StoreExport(line, values, columns, row);
+  }
+
+  [[gnu::target("avx2,bmi,bmi2")]] static inline bool Long(const char* line, const Value& value,
+                                                           double& result) {
+    return Ssse3::Long(line, value, result);
+  }
+
+  [[gnu::target("avx2,bmi,bmi2")]] static inline std::uint64_t Bits(__m256i lanes) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(lanes));
+  }
+
+  [[gnu::target("avx2,bmi,bmi2")]] static inline __m128i Load(const char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  }
+};
+
+#endif  // __x86_64__
+
+// Whether the value goes through the lanes whole (at most 15 digits), in
+// parts (at most 16 integer digits and 19 in all), or not at all.
+inline bool IsShort(const Value& value) {
+  return value.digits <= 15;
+}
+
+inline bool FitsLong(const Value& value) {
+  return value.digits - value.fractionDigits <= 16 && value.digits <= 19;
+}
+
+template <class Isa>
+inline bool OneValue(const char* line, const Value& value, double& result) {
+  if (IsShort(value)) {
+    result = Isa::Short(line, value);
+    return true;
+  }
+  return FitsLong(value) && Isa::Long(line, value, result);
+}
+
+template <class Isa>
+inline bool TwoValues(const char* line, const Value& first, const Value& second, double& firstValue,
+                      double& secondValue) {
+  if (IsShort(first) && IsShort(second)) {
+    Isa::ShortPair(line, first, second, firstValue, secondValue);
+    return true;
+  }
+  return OneValue<Isa>(line, first, firstValue) && OneValue<Isa>(line, second, secondValue);
+}
+
+// The classes of the line at p, its length before its line feed, and
+// whether it lies whole before `end`: false for a line longer than 64
+// bytes (a line feed within 64 bytes lies well inside the piece limit) and
+// for one that `end` cuts.
+template <class Isa>
+inline bool ClassifyLine(const char* p, const char* end, Classes& classes, unsigned& length) {
+  static_assert(64 < MAX_LINE_CHARS, "a line found in 64 bytes is one piece");
+  Isa::Classify(p, 0, classes);
+  if (classes.lineFeed == 0) {
+    Isa::Classify(p, 32, classes);
+    if (classes.lineFeed == 0)
+      return false;
+  }
+  length = LowestBit(classes.lineFeed);
+  return p + length < end;
+}
+
+// Lines of any regular shape, the export's among them, from `p` on, for at
+// most `most` data lines: as RegularLineTaker says, by the general cut.
+template <class Isa, int N>
+inline const char* TakeOtherLines(const char* p, const char* const end, double* const (&columns)[3],
+                                  std::size_t& row, std::size_t capacity, unsigned most) {
+  const std::size_t last = row + most < capacity ? row + most : capacity;
+  Classes classes;
+  unsigned length;
+  while (row < last && ClassifyLine<Isa>(p, end, classes, length)) {
+    if ((classes.numeric & 1) != 0) {
+      Value values[N];
+      double found[3];
+      if (!CutRegularLine(classes, UpToLowest(classes.lineFeed), values) ||
+          !TwoValues<Isa>(p, values[0], values[1], found[0], found[1]) ||
+          (N == 3 && !OneValue<Isa>(p, values[N - 1], found[2])))
+        break;
+      for (int v = 0; v < N; ++v)
+        columns[v][row] = found[v];
+      ++row;
+    }
+    p += length + 1;
+    classes = Classes();
+  }
+  return p;
+}
+
+using OtherLinesTaker = const char* (*)(const char* p, const char* end, double* const (&columns)[3],
+                                        std::size_t& row, std::size_t capacity, unsigned most);
+
+// How a stretch of the export's own lines ended.
+enum class Stop { kDone, kOtherShape };
+
+// The export's own lines from `p` on, for as long as they come, with no
+// call in the loop, so that its constants stay in registers.
+template <class Isa, int N>
+inline const char* TakeExportLines(const char* p, const char* const end,
+                                   double* const (&columns)[3], std::size_t& row,
+                                   std::size_t capacity, Stop& stop) {
+  stop = Stop::kDone;
+  while (row < capacity) {
+    Classes classes;
+    unsigned length;
+    if (!ClassifyLine<Isa>(p, end, classes, length))
+      break;
+    if ((classes.numeric & 1) != 0) {
+      ExportValue exported[N];
+      if (!CutExportLine(classes, UpToLowest(classes.lineFeed), exported)) {
+        stop = Stop::kOtherShape;
+        break;
+      }
+      Isa::StoreExport(p, exported, columns, row);
+      ++row;
+    }
+    p += length + 1;
+  }
+  return p;
+}
+
+// The lines from `p` on, as RegularLineTaker says. The export's own lines
+// take the shortest way; at a line of another shape, `other` takes that
+// line and those after it for a stretch, and then the export's are tried
+// again. A line that neither takes goes to the pieces.
+template <class Isa, int N, OtherLinesTaker other>
+inline const char* TakeLines(const char* p, const char* const end, RowSink& rows) {
+  constexpr unsigned kStretch = 64;
+  double* const columns[3] = {rows.columns[0], rows.columns[1], rows.columns[2]};
+  std::size_t row = rows.row;
+  for (;;) {
+    Stop stop;
+    p = TakeExportLines<Isa, N>(p, end, columns, row, rows.capacity, stop);
+    if (stop != Stop::kOtherShape)
+      break;
+    const char* const next = other(p, end, columns, row, rows.capacity, kStretch);
+    if (next == p)
+      break;
+    p = next;
+  }
+  rows.row = row;
+  return p;
+}
+
+// Each inlined whole, so that every step is built for the instructions it
+// has.
+template <int N>
+[[gnu::target("ssse3"), gnu::flatten, gnu::noinline]] const char* OtherLinesSsse3(
+    const char* p, const char* end, double* const (&columns)[3], std::size_t& row,
+    std::size_t capacity, unsigned most) {
+  return TakeOtherLines<Ssse3, N>(p, end, columns, row, capacity, most);
+}
+
+template <int N>
+[[gnu::target("ssse3"), gnu::flatten]] const char* TakeLinesSsse3(const char* begin,
+                                                                  const char* end, RowSink& rows) {
+  return TakeLines<Ssse3, N, OtherLinesSsse3<N>>(begin, end, rows);
+}
+
+#if defined(__x86_64__)
+template <int N>
+[[gnu::target("avx2,bmi,bmi2"), gnu::flatten, gnu::noinline]] const char* OtherLinesAvx2(
+    const char* p, const char* end, double* const (&columns)[3], std::size_t& row,
+    std::size_t capacity, unsigned most) {
+  return TakeOtherLines<Avx2, N>(p, end, columns, row, capacity, most);
+}
+
+template <int N>
+[[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] const char* TakeLinesAvx2(const char* begin,
+                                                                         const char* end,
+                                                                         RowSink& rows) {
+  return TakeLines<Avx2, N, OtherLinesAvx2<N>>(begin, end, rows);
+}
+#endif
+
+#endif  // VX_REGULAR_LINES_X86
+
+bool CpuHas(LineParser parser) {
+#if defined(VX_REGULAR_LINES_X86)
+  __builtin_cpu_init();
+  switch (parser) {
+    case LineParser::kScalar:
+      return true;
+    case LineParser::kSsse3:
+      return __builtin_cpu_supports("ssse3");
+    case LineParser::kAvx2:
+#if defined(__x86_64__)
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+             __builtin_cpu_supports("bmi2");
+#else
+      return false;
+#endif
+  }
+  return false;
+#else
+  return parser == LineParser::kScalar;
+#endif
+}
+
+}  // namespace
+
+// The vector parsers convert by exact IEEE divisions, which x87 extended
+// precision would round twice.
+bool HasLineParser(LineParser parser) {
+  return parser == LineParser::kScalar || (kDoubleArithmetic && kLittleEndian && CpuHas(parser));
+}
+
+LineParser BestLineParser() {
+  static const LineParser best = [] {
+    for (LineParser parser : {LineParser::kAvx2, LineParser::kSsse3}) {
+      if (HasLineParser(parser))
+        return parser;
+    }
+    return LineParser::kScalar;
+  }();
+  return best;
+}
+
+RegularLineTaker RegularLines(LineParser parser, int values) {
+  if (!HasLineParser(parser))
+    return nullptr;
+  switch (parser) {
+    case LineParser::kScalar:
+      return nullptr;
+    case LineParser::kSsse3:
+#if defined(VX_REGULAR_LINES_X86)
+      return values == 3 ? TakeLinesSsse3<3> : TakeLinesSsse3<2>;
+#else
+      return nullptr;
+#endif
+    case LineParser::kAvx2:
+#if defined(VX_REGULAR_LINES_X86) && defined(__x86_64__)
+      return values == 3 ? TakeLinesAvx2<3> : TakeLinesAvx2<2>;
+#else
+      return nullptr;
+#endif
+  }
+  return nullptr;
+}
+
+}  // namespace vxformat_internal

@@ -1,0 +1,185 @@
+// Reads that go wrong under the reader: a read that fails is told from the
+// end of the file, a file that cannot be read again from its start is no
+// file of zeros, and a file that changes between the passes gives the rows
+// it has when the data pass reads it.
+#include "column_arrays.h"
+#include "datafile_tuning.h"
+#include "escape.h"
+#include "import_read.h"
+#include "read_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+// A file that opens but whose first read fails: the memory of a process
+// read from its first page, which is never mapped. Under wine the same
+// Linux file, through the drive that maps the root folder.
+#ifdef _WIN32
+const char kUnreadable[] = "Z:\\proc\\self\\mem";
+#else
+const char kUnreadable[] = "/proc/self/mem";
+#endif
+
+// The read of ReadDataFile on a stream the test opened itself.
+struct StreamRead {
+  ReadResult result;
+  HeaderInfo info;
+  std::string arrays;
+};
+
+StreamRead ReadStream(std::FILE* file, const vxformat_internal::ReaderTuning& tuning = {}) {
+  StreamRead read{};
+  ColumnArrays columns;
+  read.result = vxformat_internal::ReadDataFileTuned(file, "", read.info, columns, tuning);
+  read.arrays = Arrays(columns);
+  return read;
+}
+
+void ExpectReadError(const StreamRead& read) {
+  EXPECT_EQ(read.result.outcome, ReadOutcome::kReadError);
+  EXPECT_EQ(read.result.rowsStored, 0u);
+  EXPECT_EQ(read.arrays, "none, 0 rows");
+}
+
+// Before, a failed read ended the scan as the end of the file does: an
+// unreadable file was an empty file in the format.
+TEST(ReadFault, AFileWhoseFirstReadFailsIsNoEmptyFile) {
+  std::vector<std::string> paths = {kUnreadable};
+#ifndef _WIN32
+  // A folder opens as a stream on Linux; reading it fails.
+  paths.push_back(NewScratchPath("vxformat-folder", "").string());
+  ASSERT_TRUE(std::filesystem::create_directory(paths.back())) << paths.back();
+#endif
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr) << "the unreadable file does not even open";
+    ExpectReadError(ReadStream(file));
+    std::fclose(file);
+  }
+#ifndef _WIN32
+  std::filesystem::remove(paths.back());
+#endif
+}
+
+// The same stream given, between the passes, the descriptor of a file that
+// cannot be read: the scan read the file whole, the data pass fails.
+TEST(ReadFault, AReadThatFailsInTheDataPassStoresNothing) {
+  ScratchFile scratch;
+  std::FILE* file = scratch.get();
+  ASSERT_NE(file, nullptr) << scratch.path();
+  std::fputs("\"M\"\n1 2\n3 4\n", file);
+  std::rewind(file);
+  vxformat_internal::ReaderTuning tuning;
+  bool replaced = false;
+  tuning.betweenPasses = [&](std::FILE* stream) {
+    const int unreadable = open(kUnreadable, O_RDONLY);
+    replaced = unreadable >= 0 && dup2(unreadable, fileno(stream)) >= 0;
+    if (unreadable >= 0)
+      close(unreadable);
+  };
+  const StreamRead read = ReadStream(file, tuning);
+  ASSERT_TRUE(replaced) << "cannot put " << kUnreadable << " under the stream";
+  ExpectReadError(read);
+}
+
+// A pipe cannot go back to its start: the data pass would find nothing
+// there and leave the arrays as zeros.
+TEST(ReadFault, AFileThatCannotBeReadAgainFromItsStartIsAReadError) {
+  int ends[2];
+#ifdef _WIN32
+  ASSERT_EQ(_pipe(ends, 4096, _O_BINARY), 0);
+#else
+  ASSERT_EQ(pipe(ends), 0);
+#endif
+  const std::string bytes = "\"T\"\n1 2\n3 4\n";
+  ASSERT_EQ(write(ends[1], bytes.data(), static_cast<unsigned>(bytes.size())),
+            static_cast<int>(bytes.size()));
+  close(ends[1]);
+  std::FILE* pipeStream = fdopen(ends[0], "rb");
+  ASSERT_NE(pipeStream, nullptr);
+  ExpectReadError(ReadStream(pipeStream));
+  std::fclose(pipeStream);
+}
+
+// Gives an open file new content, shorter or longer than the old.
+// A stream that was read from must seek before it is written to.
+bool Rewrite(std::FILE* file, const std::string& bytes) {
+  if (std::fseek(file, 0, SEEK_SET) != 0)
+    return false;
+#ifdef _WIN32
+  const bool emptied = _chsize(_fileno(file), 0) == 0;
+#else
+  const bool emptied = ftruncate(fileno(file), 0) == 0;
+#endif
+  return emptied && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+         std::fflush(file) == 0;
+}
+
+struct ChangeCase {
+  const char* what;
+  std::string before;  // what the scan reads
+  std::string after;   // what the data pass reads
+  std::int32_t dataLines;
+  bool hasZ;
+  Rows rows;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out) {
+  *out << c.what << ": " << EscapeString(c.before) << " then " << EscapeString(c.after);
+}
+
+// Before, the rows the file no longer had came as zeros, counted as data.
+TEST(ReadFault, AFileThatChangedBetweenThePassesGivesTheRowsItHas) {
+  const std::string four = "\"M\"\n1 2\n3 4\n5 6\n7 8\n";
+  const ChangeCase cases[] = {
+      {"two of four rows left", four, "\"M\"\n1 2\n3 4\n", 2, false, {{1, 2}, {3, 4}}},
+      {"other rows, fewer", four, "\"M\"\n9 9\ntext\n", 1, false, {{9, 9}}},
+      {"one of three rows of three values left",
+       "\"M\"\n1 2 3\n4 5 6\n7 8 9\n",
+       "\"M\"\n1 2 3\n",
+       1,
+       true,
+       {{1, 2, 3}}},
+      // No data line left: a file without data, of two values as any such.
+      {"titles alone left", "\"M\"\n1 2 3\n4 5 6\n", "\"M\"\n\"X\"\n", 0, false, {}},
+      {"nothing left", four, "", 0, false, {}},
+      // Rows beyond the count have no room: the count stays.
+      {"grown by two rows",
+       "\"M\"\n1 2\n3 4\n",
+       "\"M\"\n1 2\n3 4\n5 6\n7 8\n",
+       2,
+       false,
+       {{1, 2}, {3, 4}}},
+  };
+  for (const ChangeCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    vxformat_internal::ReaderTuning tuning;
+    bool rewritten = false;
+    tuning.betweenPasses = [&](std::FILE* file) { rewritten = Rewrite(file, c.after); };
+    const ImportRead read = ReadAsImport(c.before, tuning);
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(read.outcome, ReadOutcome::kRead);
+    EXPECT_EQ(read.info.dataLineCount, c.dataLines);
+    EXPECT_EQ(read.stored, c.rows.size());
+    EXPECT_EQ(read.info.hasZ, c.hasZ);
+    EXPECT_EQ(read.info.valueCount, c.hasZ ? 3 : 2);
+    EXPECT_EQ(StoredRows(read), c.rows);
+  }
+}
+
+}  // namespace
