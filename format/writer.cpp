@@ -22,14 +22,14 @@ char* FormatFixed(double value, char* out) {
   return result.ec == std::errc() ? result.ptr : out;
 }
 
-void DataFileWriter::MainTitleLine(std::string_view title) {
+bool DataFileWriter::MainTitleLine(std::string_view title) {
   Char('"');
   Text(title.empty() ? "Untitled (MAIN)" : title);
   Char('"');
-  EndLine();
+  return EndLine();
 }
 
-void DataFileWriter::ColumnTitleLine(std::string_view title, int column) {
+bool DataFileWriter::ColumnTitleLine(std::string_view title, int column) {
   Char('"');
   if (title.empty()) {
     // Named after the column's own index: X, Y, Z from column 0 on.
@@ -50,10 +50,10 @@ void DataFileWriter::ColumnTitleLine(std::string_view title, int column) {
     Text(title);
   }
   Char('"');
-  EndLine();
+  return EndLine();
 }
 
-void DataFileWriter::NumberField(double value) {
+bool DataFileWriter::NumberField(double value) {
   Room(kMaxFixedChars + 1);
   char* const begin = buffer_ + used_;
   char* const end = FormatFixed(value, begin);
@@ -61,6 +61,7 @@ void DataFileWriter::NumberField(double value) {
   const std::size_t written = static_cast<std::size_t>(end - begin) + 1;
   used_ += written;
   lineChars_ += written;
+  return std::isfinite(value);
 }
 
 void DataFileWriter::TextField(std::string_view text) {

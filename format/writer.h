@@ -37,13 +37,17 @@ class DataFileWriter {
   DataFileWriter& operator=(const DataFileWriter&) = delete;
 
   // "\"TITLE\"" and its line end; an empty title is "Untitled (MAIN)".
-  void MainTitleLine(std::string_view title);
+  // Both title lines answer as EndLine does.
+  bool MainTitleLine(std::string_view title);
   // The same for a column; an empty title is "Untitled (C)", C being the
   // character 88 ('X') plus the column's index in the worksheet, modulo 256.
-  void ColumnTitleLine(std::string_view title, int column);
+  bool ColumnTitleLine(std::string_view title, int column);
 
-  // One field of a data line, followed by its tab.
-  void NumberField(double value);
+  // One field of a data line, followed by its tab. NumberField answers
+  // whether the field reads back as the value rounded to six decimals, as
+  // far as the field alone decides: an infinity or not-a-number does not
+  // (whether its line fits is EndLine's answer).
+  bool NumberField(double value);
   void TextField(std::string_view text);
 
   // Ends the line. True when every line it wrote fits the reader's line

@@ -160,6 +160,47 @@ TEST(DataFileWriter, TellsWhetherALineFitsTheReadersLimit) {
   EXPECT_FALSE(writer.EndLine()) << "three columns of 1e26";
 }
 
+// A title line fits with 97 characters between its quotes: 99, and the
+// line feed.
+TEST(DataFileWriter, TellsWhetherATitleLineFits) {
+  for (std::size_t length : {std::size_t{1}, std::size_t{97}, std::size_t{98}, std::size_t{255}}) {
+    const bool fits = length <= 97;
+    ScratchFile scratch;
+    DataFileWriter writer(scratch.get());
+    EXPECT_EQ(writer.MainTitleLine(std::string(length, 'm')), fits) << length;
+    EXPECT_EQ(writer.ColumnTitleLine(std::string(length, 'c'), 4), fits) << length;
+  }
+  ScratchFile scratch;
+  DataFileWriter writer(scratch.get());
+  EXPECT_TRUE(writer.MainTitleLine(""));
+  EXPECT_TRUE(writer.ColumnTitleLine("", 0));
+  EXPECT_FALSE(writer.ColumnTitleLine(std::string(120, 'c') + "\n" + "short", 1))
+      << "the first of its two lines is too long";
+}
+
+// Only a finite value's field reads back as its number; "inf" and "nan"
+// are no numbers to the reader.
+TEST(DataFileWriter, TellsWhetherANumbersFieldReadsBack) {
+  const struct {
+    double value;
+    bool readsBack;
+  } cases[] = {
+      {0.0, true},
+      {-2.5, true},
+      {1.7976931348623157e308, true},  // its line is too long, but the field is exact
+      {std::numeric_limits<double>::denorm_min(), true},
+      {std::numeric_limits<double>::infinity(), false},
+      {-std::numeric_limits<double>::infinity(), false},
+      {std::numeric_limits<double>::quiet_NaN(), false},
+      {-std::numeric_limits<double>::quiet_NaN(), false},
+  };
+  for (const auto& c : cases) {
+    ScratchFile scratch;
+    DataFileWriter writer(scratch.get());
+    EXPECT_EQ(writer.NumberField(c.value), c.readsBack) << Printf(c.value);
+  }
+}
+
 // Far more than one block, with fields that straddle the block ends.
 TEST(DataFileWriter, WritesLongFilesWhole) {
   ScratchFile scratch;

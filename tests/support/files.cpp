@@ -49,6 +49,17 @@ std::string ScratchFolder::Write(const std::string& name, const std::string& byt
   return path;
 }
 
+std::string ScratchFolder::LongFolder(std::size_t length) const {
+  fs::path folder = folder_;
+  while (folder.string().size() + 1 < length)
+    folder /= std::string(200, 'd');
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error)
+    throw std::runtime_error("cannot make the folder " + folder.string() + ": " + error.message());
+  return folder.string() + "\\";
+}
+
 std::string FixtureFolder() {
   static const ScratchFolder fixtures;
   return fixtures.Path("");

@@ -3,6 +3,7 @@
 #ifndef VX_TESTS_SUPPORT_FILES_H
 #define VX_TESTS_SUPPORT_FILES_H
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ class ScratchFolder {
   std::string Path(const std::string& name) const;
   // Writes the file `name` in the folder and returns its path.
   std::string Write(const std::string& name, const std::string& bytes) const;
+  // Makes folders inside the folder, one in the other, until the path of
+  // the innermost is at least `length` characters long, and returns it
+  // with its closing backslash: for paths beyond any fixed-size buffer.
+  std::string LongFolder(std::size_t length) const;
 
  private:
   std::filesystem::path folder_;
