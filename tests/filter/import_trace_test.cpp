@@ -135,6 +135,11 @@ const TraceCase kCases[] = {
      DataFile(2, 3) + "2 2.5 2.25",
      {"--silent"},
      [](const std::string&) { return WholeImport(3, 3, 0, 0, {}); }},
+    // A Ctrl-Z ends the file for reading, for both passes.
+    {"CtrlZEndsTheData",
+     DataFile(3, 2) + "\x1a" + "3 3.5\n4 4.5\n",
+     {"--silent", "--at", "3,7"},
+     [](const std::string&) { return WholeImport(3, 2, 3, 7, {}); }},
     {"HundredCells",
      DataFile(50, 2),
      {"--silent"},
