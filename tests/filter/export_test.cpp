@@ -401,10 +401,10 @@ TEST(ExportReadBack, NumbersThatCannotComeBackAreCountedFromTheFirst) {
        "number 0 5 1e308\nnumber 1 5 inf\nnumber 2 5 3\nnumber 0 6 inf\n", 4, 5},
       {"a long text before a number", "text 0 7 1 " + std::string(95, 'a') + "\nnumber 1 7 2\n", 1,
        7},
-      // 3 x 33 characters and the line feed: exactly the limit, and with
-      // minus signs one too many.
-      {"three fields that just fit, and a row that does not",
-       threeFit + "number 0 6 -2e24\nnumber 1 6 -2e24\nnumber 2 6 -2e24\n", 3, 6},
+      // 3 x 33 characters and the line feed: exactly the limit; with a
+      // minus sign one character too many.
+      {"three fields that just fit, and a row one character longer",
+       threeFit + "number 0 6 2e24\nnumber 1 6 -2e24\nnumber 2 6 2e24\n", 3, 6},
       // A failed fetch cuts a line short; the message still counts.
       {"an infinity after a failed fetch", "fail 0 6\nnumber 2 7 inf\n", 1, 7},
   };
