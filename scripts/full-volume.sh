@@ -20,6 +20,7 @@ vx_full_volume_up() {
   # Filled to the last block: dd stops when the volume is full.
   dd if=/dev/zero of="$VX_FULL_VOLUME_MOUNT/filler" bs=4k >/dev/null 2>&1 || true
   export VX_FULL_VOLUME="Z:${VX_FULL_VOLUME_MOUNT//\//\\}"
+  echo "full-volume: a full volume at $VX_FULL_VOLUME_MOUNT for the tests that need one"
 }
 
 vx_full_volume_down() {

@@ -224,12 +224,12 @@ TEST_F(RoundTrip, ValuesThatCannotComeBackAreToldAndTheResultIsOne) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Generator generator(1000 + seed);
     Worksheet sheet = generator.Make();
-    // The first is never finite; the others may be large numbers, which
+    // The last is never finite; the others may be large numbers, which
     // fit a line of two columns more often than one of three.
     const int plants = 1 + generator.Below(3);
-    for (int planted = 0; planted < plants; ++planted) {
+    for (int planted = plants; planted > 0; --planted) {
       auto& row = sheet.rows[generator.Below(static_cast<int>(sheet.rows.size()))];
-      row[generator.Below(sheet.columns())] = kBad[generator.Below(planted == 0 ? 3 : 6)];
+      row[generator.Below(sheet.columns())] = kBad[generator.Below(planted == 1 ? 3 : 6)];
     }
     const Loss loss = CountLoss(sheet);
     ASSERT_GT(loss.values, 0u);
