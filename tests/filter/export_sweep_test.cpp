@@ -34,12 +34,6 @@ struct SheetShape {
   static double Value(int column, int row) { return 10.0 * row + column + 0.5; }
 };
 
-std::string Fixed(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%f", value);
-  return text;
-}
-
 struct ExportPoint {
   std::string name;
   SheetShape shape;        // the block exported
@@ -61,7 +55,7 @@ std::string Statements(const SheetShape& shape, const std::string& more = "") {
   for (int row = kFirstRow; row <= shape.LastRow(); ++row) {
     for (int column = kFirstColumn; column <= shape.LastColumn(); ++column)
       text += "number " + std::to_string(column) + " " + std::to_string(row) + " " +
-              Fixed(SheetShape::Value(column, row)) + "\n";
+              PrintfFixed(SheetShape::Value(column, row)) + "\n";
   }
   return text + more;
 }
@@ -79,7 +73,7 @@ std::string ExpectedFile(const SheetShape& shape, int failing) {
     for (int column = kFirstColumn; column <= shape.LastColumn(); ++column) {
       if (++fetch == failing)
         break;
-      text += Fixed(SheetShape::Value(column, row)) + "\t";
+      text += PrintfFixed(SheetShape::Value(column, row)) + "\t";
     }
     text += "\n";
   }
@@ -112,27 +106,10 @@ std::vector<ExportPoint> EachFetchFailing(const SheetShape& shape, const std::st
 const SheetShape kDozenOfTwo = {6, 2};
 const SheetShape kDozenOfThree = {4, 3};
 
-class ExportSweep : public testing::Test {
+class ExportSweep : public SweepTest {
  protected:
-  void SetUp() override {
-    std::string why;
-    ASSERT_TRUE(host_.Ready(why)) << why;
-  }
-
   void Sweep(const std::vector<ExportPoint>& points) {
-    ASSERT_FALSE(points.empty());
-    // A first round sets up for good what the first calls of all set up
-    // (the C runtime's stream table, the libraries' own tables); the
-    // second must then end where it began.
-    for (const auto& point : points)
-      Run(point);
-    const ProcessTotals before = MeasureTotals();
-    for (const ExportPoint& point : points)
-      Run(point);
-    const ProcessTotals after = MeasureTotals();
-    EXPECT_EQ(after.handles, before.handles) << "handles after " << points.size() << " exports";
-    EXPECT_EQ(after.heapBytes, before.heapBytes)
-        << "heap bytes after " << points.size() << " exports";
+    SweepWithoutGrowth(points, [this](const ExportPoint& point) { Run(point); });
   }
 
   // The block is given with its corners swapped, as a host may give it.
@@ -154,7 +131,6 @@ class ExportSweep : public testing::Test {
     RemoveFile(point.out);
   }
 
-  SweepHost host_;
   ScratchFolder scratch_;
 };
 
@@ -175,7 +151,7 @@ TEST_F(ExportSweep, EachWayOutOfTheFile) {
   const std::string out = scratch_.Path("out.txt");
   const SheetShape& shape = kDozenOfTwo;
   std::string lost = ExpectedFile(shape, 0);
-  const std::string six = Fixed(SheetShape::Value(kFirstColumn + 1, kFirstRow + 2));
+  const std::string six = PrintfFixed(SheetShape::Value(kFirstColumn + 1, kFirstRow + 2));
   lost.replace(lost.find(six), six.size(), "inf");
   Sweep({
       {"file cannot be opened", shape, Statements(shape), missing, 1,

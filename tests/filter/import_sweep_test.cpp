@@ -175,27 +175,10 @@ std::vector<ImportPoint> WaysOutBeforeTheCells() {
   };
 }
 
-class ImportSweep : public testing::Test {
+class ImportSweep : public SweepTest {
  protected:
-  void SetUp() override {
-    std::string why;
-    ASSERT_TRUE(host_.Ready(why)) << why;
-  }
-
   void Sweep(const std::vector<ImportPoint>& points) {
-    ASSERT_FALSE(points.empty());
-    // A first round sets up for good what the first calls of all set up
-    // (the C runtime's stream table, the libraries' own tables); the
-    // second must then end where it began.
-    for (const auto& point : points)
-      Run(point);
-    const ProcessTotals before = MeasureTotals();
-    for (const ImportPoint& point : points)
-      Run(point);
-    const ProcessTotals after = MeasureTotals();
-    EXPECT_EQ(after.handles, before.handles) << "handles after " << points.size() << " imports";
-    EXPECT_EQ(after.heapBytes, before.heapBytes)
-        << "heap bytes after " << points.size() << " imports";
+    SweepWithoutGrowth(points, [this](const ImportPoint& point) { Run(point); });
   }
 
   void Run(const ImportPoint& point) {
@@ -208,8 +191,6 @@ class ImportSweep : public testing::Test {
     EXPECT_EQ(record.sheet, point.sheet);
     EXPECT_EQ(record.leftBehind, "");
   }
-
-  SweepHost host_;
 };
 
 // A dozen cells, in two and in three columns.

@@ -25,20 +25,6 @@ constexpr int kWorksheets = 150;
 // The reader's line: 100 characters, its line feed included.
 constexpr std::size_t kLineLimit = 100;
 
-// The text of a value as "%f" writes it, and what it reads back as: the
-// C library's own conversions, not the filter's.
-std::string Fixed(double value) {
-  char text[400];
-  std::snprintf(text, sizeof text, "%f", value);
-  return text;
-}
-
-std::string Exact(double value) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
-}
-
 // A worksheet of numbers: its title, the block's column titles and its
 // cells by rows, placed with its first cell at (column, row).
 struct Worksheet {
@@ -132,8 +118,8 @@ std::string Statements(const Worksheet& sheet) {
   for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
     for (int k = 0; k < sheet.columns(); ++k)
       text += "number " + std::to_string(sheet.column + k) + " " +
-              std::to_string(sheet.row + static_cast<int>(r)) + " " + Exact(sheet.rows[r][k]) +
-              "\n";
+              std::to_string(sheet.row + static_cast<int>(r)) + " " +
+              PrintfExact(sheet.rows[r][k]) + "\n";
   }
   return text;
 }
@@ -151,25 +137,19 @@ std::string ReadBack(const Worksheet& sheet) {
   for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
     for (int k = 0; k < sheet.columns(); ++k)
       lines.push_back("cell " + std::to_string(k) + " " + std::to_string(r) + " " +
-                      Exact(std::strtod(Fixed(sheet.rows[r][k]).c_str(), nullptr)));
+                      PrintfExact(std::strtod(PrintfFixed(sheet.rows[r][k]).c_str(), nullptr)));
   }
   return Lines(lines);
 }
 
-class RoundTrip : public testing::Test {
+class RoundTrip : public SweepTest {
  protected:
-  void SetUp() override {
-    std::string why;
-    ASSERT_TRUE(host_.Ready(why)) << why;
-  }
-
   CallRecord Export(const Worksheet& sheet) {
     return host_.Export(Statements(sheet), sheet.column, sheet.row,
                         sheet.column + sheet.columns() - 1,
                         sheet.row + static_cast<int>(sheet.rows.size()) - 1, out_);
   }
 
-  SweepHost host_;
   ScratchFolder scratch_;
   const std::string out_ = scratch_.Path("round trip.dat");
 };
@@ -201,7 +181,7 @@ Loss CountLoss(const Worksheet& sheet) {
     std::size_t line = 1;  // the line feed
     unsigned long long lost = 0;
     for (double value : sheet.rows[r]) {
-      line += Fixed(value).size() + 1;
+      line += PrintfFixed(value).size() + 1;
       lost += std::isfinite(value) ? 0 : 1;
     }
     if (line > kLineLimit)

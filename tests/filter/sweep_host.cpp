@@ -20,9 +20,7 @@ std::string CellValueText(const CellValue& cell) {
     return "code:" + std::to_string(CellTypeCode(cell));
   double number;
   std::memcpy(&number, cell.bytes, sizeof number);
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", number);
-  return text;
+  return PrintfExact(number);
 }
 
 // Everything the worksheet holds, read back without a call of the filter's.
@@ -48,6 +46,18 @@ std::string SheetContent(SheetHandle sheet) {
 }
 
 }  // namespace
+
+std::string PrintfFixed(double value) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%f", value);
+  return text;
+}
+
+std::string PrintfExact(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
 
 ProcessTotals MeasureTotals() {
   return {static_cast<long>(HandleCount()), static_cast<long long>(HeapBytesInUse())};

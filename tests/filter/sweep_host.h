@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -50,6 +52,28 @@ struct ProcessTotals {
 };
 ProcessTotals MeasureTotals();
 
+// Runs `run` on every point twice: a first round sets up for good what the
+// first calls of all set up (the C runtime's stream table, the libraries'
+// own tables), and the second must then end with the handles and heap it
+// began with.
+template <typename Point, typename Run>
+void SweepWithoutGrowth(const std::vector<Point>& points, Run run) {
+  ASSERT_FALSE(points.empty());
+  for (const Point& point : points)
+    run(point);
+  const ProcessTotals before = MeasureTotals();
+  for (const Point& point : points)
+    run(point);
+  const ProcessTotals after = MeasureTotals();
+  EXPECT_EQ(after.handles, before.handles) << "handles after " << points.size() << " calls";
+  EXPECT_EQ(after.heapBytes, before.heapBytes) << "heap bytes after " << points.size() << " calls";
+}
+
+// A double as the C library's "%f" writes it, and exactly ("%.17g"): the
+// tests' own spellings, not the filter's.
+std::string PrintfFixed(double value);
+std::string PrintfExact(double value);
+
 class SweepHost {
  public:
   SweepHost();
@@ -77,6 +101,17 @@ class SweepHost {
   ImportDataProc importData_ = nullptr;
   ExportDataProc exportData_ = nullptr;
   ScratchFolder scratch_;
+};
+
+// A test whose cases call the filter through one SweepHost.
+class SweepTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    ASSERT_TRUE(host_.Ready(why)) << why;
+  }
+
+  SweepHost host_;
 };
 
 #endif  // VX_TESTS_FILTER_SWEEP_HOST_H

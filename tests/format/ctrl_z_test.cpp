@@ -15,19 +15,6 @@
 
 namespace {
 
-using Rows = std::vector<std::vector<double>>;
-
-Rows StoredRows(const ImportRead& read) {
-  Rows rows;
-  for (std::size_t k = 0; k < read.x.size(); ++k) {
-    if (read.info.hasZ)
-      rows.push_back({read.x[k], read.y[k], read.z[k]});
-    else
-      rows.push_back({read.x[k], read.y[k]});
-  }
-  return rows;
-}
-
 // `lines` data lines "k k.5", the first at k = 0.
 std::string DataLines(int lines) {
   std::string text;

@@ -14,19 +14,6 @@
 
 namespace {
 
-using Rows = std::vector<std::vector<double>>;
-
-Rows StoredRows(const ImportRead& read) {
-  Rows rows;
-  for (std::size_t k = 0; k < read.x.size(); ++k) {
-    if (read.info.hasZ)
-      rows.push_back({read.x[k], read.y[k], read.z[k]});
-    else
-      rows.push_back({read.x[k], read.y[k]});
-  }
-  return rows;
-}
-
 TEST(ReadFile, TwoColumnExport) {
   const ImportRead read = ReadAsImport(
       "\"Run 1\"\r\n\"Time (s)\"\r\n\"Voltage (V)\"\r\n"

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "read_fixture.h"
 
@@ -53,6 +54,20 @@ inline std::string Arrays(const ColumnArrays& columns) {
       shown += shown.empty() ? names[c] : std::string(" ") + names[c];
   }
   return (shown.empty() ? "none" : shown) + ", " + std::to_string(columns.rows()) + " rows";
+}
+
+// The stored values by row: x and y, and z in a file of three values.
+using Rows = std::vector<std::vector<double>>;
+
+inline Rows StoredRows(const ImportRead& read) {
+  Rows rows;
+  for (std::size_t k = 0; k < read.x.size(); ++k) {
+    if (read.info.hasZ)
+      rows.push_back({read.x[k], read.y[k], read.z[k]});
+    else
+      rows.push_back({read.x[k], read.y[k]});
+  }
+  return rows;
 }
 
 inline ImportRead Checked(ImportRead read) {
