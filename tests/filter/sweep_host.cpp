@@ -69,6 +69,7 @@ struct SweepHost::Watch {
   Events calls;
   HINSTANCE resourceHandle = AfxGetResourceHandle();
   AFX_MODULE_STATE* moduleState = AfxGetModuleState();
+  int openProgress = VxProgressOpenCount();
 
   static void OnSheet(const VxSheetEvent* event, void* context) {
     Events& calls = static_cast<Watch*>(context)->calls;
@@ -212,7 +213,7 @@ CallRecord SweepHost::Finish(Watch& watch, SheetHandle sheet, const std::string&
     left.push_back("resource-handle-changed");
   if (AfxGetModuleState() != watch.moduleState)
     left.push_back("module-state-changed");
-  if (VxProgressOpenCount() != 0)
+  if (VxProgressOpenCount() != watch.openProgress)
     left.push_back("progress-left-open");
   if (FileHeldOpen(file))
     left.push_back("file-left-open");
