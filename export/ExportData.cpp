@@ -26,14 +26,25 @@ constexpr char kNotWritten[] = "Error writing file for export : \n\"%s\"";
 // What the file cannot give back. A title line or a data line longer than
 // the reader's limit is read as several lines: a worksheet title that long
 // fails the file's first-line test, a column title shifts the titles after
-// it. Texts after the first %s: the first worksheet row, the path; with
+// it. The texts: the column or the first worksheet row, and the path; with
 // more values than one, their count comes first.
-constexpr char kTitleNotReadBack[] =
-    "The title of %s, exported to \n\"%s\"\ncannot be read back exactly.";
+constexpr char kSheetTitleNotReadBack[] =
+    "The title of the worksheet, exported to \n\"%s\"\ncannot be read back exactly.";
+constexpr char kColumnTitleNotReadBack[] =
+    "The title of worksheet column %s, exported to \n\"%s\"\ncannot be read back exactly.";
 constexpr char kOneNotReadBack[] =
     "The value in worksheet row %s, exported to \n\"%s\"\ncannot be read back exactly.";
 constexpr char kManyNotReadBack[] =
     "%s values from worksheet row %s on, exported to \n\"%s\"\ncannot be read back exactly.";
+
+// A number's decimal text, for a message.
+struct Decimal {
+  template <typename Number>
+  explicit Decimal(Number number) {
+    *std::to_chars(text, text + sizeof text - 1, number).ptr = '\0';
+  }
+  char text[24];
+};
 
 // The numbers of one data line: how many were written, and how many of
 // those cannot come back whatever the line's length.
@@ -77,21 +88,14 @@ class ReadBackLoss {
 };
 
 void ReadBackLoss::Show(const char* path) const {
-  if (titleLost_) {
-    char column[40] = "the worksheet";
-    if (lostTitle_ != kWorksheetTitle)
-      wsprintfA(column, "worksheet column %d", lostTitle_);
-    ShowStopWith(kTitleNotReadBack, {column, path});
-    return;
-  }
-  char row[16];
-  char count[24];
-  *std::to_chars(row, row + sizeof row - 1, firstRow_).ptr = '\0';
-  *std::to_chars(count, count + sizeof count - 1, values_).ptr = '\0';
-  if (values_ == 1)
-    ShowStopWith(kOneNotReadBack, {row, path});
+  if (titleLost_ && lostTitle_ == kWorksheetTitle)
+    ShowStopWithPath(kSheetTitleNotReadBack, path);
+  else if (titleLost_)
+    ShowStopWith(kColumnTitleNotReadBack, {Decimal(lostTitle_).text, path});
+  else if (values_ == 1)
+    ShowStopWith(kOneNotReadBack, {Decimal(firstRow_).text, path});
   else
-    ShowStopWith(kManyNotReadBack, {count, row, path});
+    ShowStopWith(kManyNotReadBack, {Decimal(values_).text, Decimal(firstRow_).text, path});
 }
 
 // The wait cursor belongs to the caller's application object: the writer

@@ -423,8 +423,8 @@ TEST(ExportReadBack, NumbersThatCannotComeBackAreCountedFromTheFirst) {
                 "1999999999999999966445568.000000\t\n\n");
 }
 
-// The file of the issue: three columns of 1e26 are written as the format
-// says, every digit.
+// Three columns of 1e26, a line too long for the reader, are written as
+// the format says, every digit.
 TEST(ExportReadBack, TheFileIsWrittenAsEver) {
   const std::string big = "100000000000000004764729344.000000\t";
   ExpectWritten(
