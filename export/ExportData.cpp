@@ -26,8 +26,9 @@ constexpr char kNotWritten[] = "Error writing file for export : \n\"%s\"";
 // What the file cannot give back. A title line or a data line longer than
 // the reader's limit is read as several lines: a worksheet title that long
 // fails the file's first-line test, a column title shifts the titles after
-// it. The texts: the column or the first worksheet row, and the path; with
-// more values than one, their count comes first.
+// it. A Ctrl-Z in a title or a text cell ends the file for the reader. The
+// texts: the column or the first worksheet row, and the path; with more
+// values than one, their count comes first.
 constexpr char kSheetTitleNotReadBack[] =
     "The title of the worksheet, exported to \n\"%s\"\ncannot be read back exactly.";
 constexpr char kColumnTitleNotReadBack[] =
@@ -54,12 +55,13 @@ struct LineNumbers {
 };
 
 // What of the block the file, read back, will not give as it was: the
-// first title whose line is too long, and the numbers that are an infinity
-// or not-a-number or stand in a data line that is too long.
+// first title whose line is too long or that ends the file, and the numbers
+// that are an infinity or not-a-number, stand in a data line that is too
+// long, or come after the end of the file as the reader sees it.
 class ReadBackLoss {
  public:
-  void AddMainTitle(bool lineFits) { AddTitle(lineFits, kWorksheetTitle); }
-  void AddColumnTitle(int column, bool lineFits) { AddTitle(lineFits, column); }
+  void AddMainTitle(bool readsBack) { AddTitle(readsBack, kWorksheetTitle); }
+  void AddColumnTitle(int column, bool readsBack) { AddTitle(readsBack, column); }
   void AddLine(int row, const LineNumbers& numbers, bool lineFits) {
     const std::uint64_t lost = lineFits ? numbers.lost : numbers.written;
     if (lost == 0)
@@ -74,8 +76,8 @@ class ReadBackLoss {
 
  private:
   static constexpr int kWorksheetTitle = -1;
-  void AddTitle(bool lineFits, int which) {
-    if (lineFits || titleLost_)
+  void AddTitle(bool readsBack, int which) {
+    if (readsBack || titleLost_)
       return;
     titleLost_ = true;
     lostTitle_ = which;
@@ -135,7 +137,7 @@ void WriteField(DataFileWriter& writer, CellValue* cell, LineNumbers& numbers) {
     double number = 0.0;
     CellGetNumber(cell, &number);
     ++numbers.written;
-    if (!writer.NumberField(number))
+    if (!writer.NumberField(number) || writer.EndOfTextWritten())
       ++numbers.lost;
   } else if (IsTextCellType(code)) {
     WriteText(writer, cell);
@@ -153,13 +155,14 @@ void WriteTitleLines(DataFileWriter& writer, SheetHandle sheet, int firstColumn,
   char title[kSheetTitleSize] = "";
   SheetGetTitle(sheet, title, kSheetTitleSize);
   Terminate(title, kSheetTitleSize);
-  loss.AddMainTitle(writer.MainTitleLine(title));
+  loss.AddMainTitle(writer.MainTitleLine(title) && !writer.EndOfTextWritten());
 
   for (int column = firstColumn;; ++column) {
     char columnTitle[kColumnTitleSize] = "";
     SheetGetColumnTitle(sheet, column, columnTitle);
     Terminate(columnTitle, kColumnTitleSize);
-    loss.AddColumnTitle(column, writer.ColumnTitleLine(columnTitle, column));
+    loss.AddColumnTitle(column,
+                        writer.ColumnTitleLine(columnTitle, column) && !writer.EndOfTextWritten());
     if (column == lastColumn)
       break;
   }

@@ -7,6 +7,13 @@
 #include <cstring>
 #include <system_error>
 
+namespace {
+
+// Ctrl-Z, which ends a file for reading as in a text-mode stream.
+constexpr char kEndOfText = 26;
+
+}  // namespace
+
 char* FormatFixed(double value, char* out) {
   if (!std::isfinite(value)) {
     if (std::signbit(value))
@@ -106,6 +113,7 @@ void DataFileWriter::Char(char c) {
   }
   buffer_[used_++] = c;
   ++lineChars_;
+  endOfText_ = endOfText_ || c == kEndOfText;
 }
 
 void DataFileWriter::Room(std::size_t bytes) {

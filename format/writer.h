@@ -54,6 +54,10 @@ class DataFileWriter {
   // limit, line feed included, so that it reads back as one line.
   bool EndLine();
 
+  // True once a text has brought a Ctrl-Z (byte 26) into the file: the
+  // reader stops there, so nothing written after it reads back.
+  bool EndOfTextWritten() const { return endOfText_; }
+
   // Writes what is buffered and flushes the stream, so that a full disk
   // shows here: some C libraries' fclose does not report a failure of its
   // last flush. False when any write to the stream failed.
@@ -74,6 +78,7 @@ class DataFileWriter {
   // before a LF is no character of the line).
   std::size_t lineChars_ = 0;
   bool linesFit_ = true;
+  bool endOfText_ = false;
   bool failed_ = false;
 };
 

@@ -266,6 +266,10 @@ TEST(ExportTitles, TitlesTooLongForTheReaderAreWrittenAndTold) {
        "\"" + fits + "m\"\n\"Untitled (Y)\"\n\"" + longestColumn + "\"\n", "the worksheet"},
       {"title " + fits + "\ncolumn-title 2 " + fits + "c\n",
        "\"" + fits + "\"\n\"Untitled (Y)\"\n\"" + fits + "c\"\n", "worksheet column 2"},
+      // A Ctrl-Z ends the file for the reader where it stands.
+      {"title T\\x1ail\n", "\"T\x1ail\"\n\"Untitled (Y)\"\n\"Untitled (Z)\"\n", "the worksheet"},
+      {"column-title 2 Z\\x1a\n", "\"Untitled (MAIN)\"\n\"Untitled (Y)\"\n\"Z\x1a\"\n",
+       "worksheet column 2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.which);
@@ -407,6 +411,10 @@ TEST(ExportReadBack, NumbersThatCannotComeBackAreCountedFromTheFirst) {
        threeFit + "number 0 6 2e24\nnumber 1 6 -2e24\nnumber 2 6 2e24\n", 3, 6},
       // A failed fetch cuts a line short; the message still counts.
       {"an infinity after a failed fetch", "fail 0 6\nnumber 2 7 inf\n", 1, 7},
+      // A Ctrl-Z in a text ends the file for the reader: every number after
+      // it is lost, those before it are not.
+      {"a text with a Ctrl-Z",
+       "number 0 5 1\nnumber 0 6 2\ntext 1 6 1 a\\x1a\nnumber 2 6 3\nnumber 1 8 4\n", 2, 6},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

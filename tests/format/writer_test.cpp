@@ -201,6 +201,22 @@ TEST(DataFileWriter, TellsWhetherANumbersFieldReadsBack) {
   }
 }
 
+// A Ctrl-Z ends the file for a reader: once a text brings one in, nothing
+// after it reads back, whatever else is written.
+TEST(DataFileWriter, TellsWhenATextEndsTheFileForAReader) {
+  ScratchFile scratch;
+  DataFileWriter writer(scratch.get());
+  writer.MainTitleLine("Run");
+  writer.NumberField(1);
+  writer.TextField("no end");
+  EXPECT_FALSE(writer.EndOfTextWritten());
+  writer.TextField("the end\x1a here");
+  EXPECT_TRUE(writer.EndOfTextWritten());
+  writer.EndLine();
+  writer.NumberField(2);
+  EXPECT_TRUE(writer.EndOfTextWritten());
+}
+
 // Far more than one block, with fields that straddle the block ends.
 TEST(DataFileWriter, WritesLongFilesWhole) {
   ScratchFile scratch;
