@@ -100,6 +100,8 @@ bool FormatFixedByIntegers(double value, char*& out) {
   out = WriteDigitPair(decimals % 100, out);
   return true;
 }
+// Ctrl-Z, which ends a file for reading as in a text-mode stream.
+constexpr char kEndOfText = 26;
 
 }  // namespace
 
@@ -151,7 +153,7 @@ bool DataFileWriter::ColumnTitleLine(std::string_view title, int column) {
   return EndLine();
 }
 
-void DataFileWriter::NumberField(double value) {
+bool DataFileWriter::NumberField(double value) {
   Room(kMaxFixedChars + 1);
   char* const begin = buffer_ + used_;
   char* const end = FormatFixed(value, begin);
@@ -159,6 +161,7 @@ void DataFileWriter::NumberField(double value) {
   const std::size_t written = static_cast<std::size_t>(end - begin) + 1;
   used_ += written;
   lineChars_ += written;
+  return std::isfinite(value);
 }
 
 void DataFileWriter::TextField(std::string_view text) {
@@ -203,6 +206,7 @@ void DataFileWriter::Char(char c) {
   }
   buffer_[used_++] = c;
   ++lineChars_;
+  endOfText_ = endOfText_ || c == kEndOfText;
 }
 
 void DataFileWriter::Room(std::size_t bytes) {

@@ -37,19 +37,26 @@ class DataFileWriter {
   DataFileWriter& operator=(const DataFileWriter&) = delete;
 
   // "\"TITLE\"" and its line end; an empty title is "Untitled (MAIN)".
-  // True when the line fits the reader's line limit, as EndLine tells.
+  // Both title lines answer as EndLine does.
   bool MainTitleLine(std::string_view title);
   // The same for a column; an empty title is "Untitled (C)", C being the
   // character 88 ('X') plus the column's index in the worksheet, modulo 256.
   bool ColumnTitleLine(std::string_view title, int column);
 
-  // One field of a data line, followed by its tab.
-  void NumberField(double value);
+  // One field of a data line, followed by its tab. NumberField answers
+  // whether the field reads back as the value rounded to six decimals, as
+  // far as the field alone decides: an infinity or not-a-number does not
+  // (whether its line fits is EndLine's answer).
+  bool NumberField(double value);
   void TextField(std::string_view text);
 
   // Ends the line. True when every line it wrote fits the reader's line
   // limit, line feed included, so that it reads back as one line.
   bool EndLine();
+
+  // True once a text has brought a Ctrl-Z (byte 26) into the file: the
+  // reader stops there, so nothing written after it reads back.
+  bool EndOfTextWritten() const { return endOfText_; }
 
   // Writes what is buffered and flushes the stream, so that a full disk
   // shows here: some C libraries' fclose does not report a failure of its
@@ -71,6 +78,7 @@ class DataFileWriter {
   // before a LF is no character of the line).
   std::size_t lineChars_ = 0;
   bool linesFit_ = true;
+  bool endOfText_ = false;
   bool failed_ = false;
 };
 

@@ -29,19 +29,6 @@ constexpr int kPutCellThirtyTwo = 32;
 
 constexpr char kNotOpened[] = "Error opening file for import : \n\"%s\"";
 
-// The same block as zero-based indexes into the file's rows and columns.
-struct Indexes {
-  explicit Indexes(const Block& block)
-      : firstRow(block.firstRow - 1),
-        lastRow(block.lastRow - 1),
-        firstCol(block.firstCol - 1),
-        lastCol(block.lastCol - 1) {}
-  UINT firstRow;
-  UINT lastRow;
-  UINT firstCol;
-  UINT lastCol;
-};
-
 class ImportRun {
  public:
   ImportRun(HINSTANCE ownResources, HWND hostWindow, int startColumn, int startRow, LPCSTR path,
@@ -62,10 +49,8 @@ class ImportRun {
   bool OpenFile();
   void CloseFile();
   bool ChooseBlock(Block& block);
-  void WriteTitles(const Indexes& block);
-  void StoreCells(const Indexes& block, ProgressHandle progress);
-  int WorksheetColumn(UINT col, const Indexes& block) const;
-  int WorksheetRow(UINT row, const Indexes& block) const;
+  void WriteTitles(const BlockIndexes& block);
+  void StoreCells(const BlockIndexes& block, ProgressHandle progress);
 
   // The ways out that return to the host.
   LONG NotOpened();
@@ -109,7 +94,7 @@ LONG ImportRun::Run() {
     ShowStop(refusal);
     return Done();
   }
-  const Indexes indexes(block);
+  const BlockIndexes indexes(block);
   WriteTitles(indexes);
   // The progress library wants a word of ours for as long as its window is open.
   DWORD progressWord = 0;
@@ -165,19 +150,19 @@ bool ImportRun::ChooseBlock(Block& block) {
   return true;
 }
 
-void ImportRun::WriteTitles(const Indexes& block) {
+void ImportRun::WriteTitles(const BlockIndexes& block) {
   char titleCopy[kTitleCopySize];
   lstrcpynA(titleCopy, info_.mainTitle, sizeof titleCopy);
   SheetSetTitle(sheet_, titleCopy);
   const char* const titles[] = {info_.xTitle, info_.yTitle, info_.zTitle};
   for (UINT col = block.firstCol; col <= block.lastCol; ++col)
-    SheetSetColumnTitle(sheet_, WorksheetColumn(col, block), titles[col]);
+    SheetSetColumnTitle(sheet_, SheetColumn(block, startColumn_, col), titles[col]);
 }
 
 // Rows outer, columns inner. A failed store is skipped and not counted;
 // after every 100th stored cell the progress window hears of it and may
 // stop the import.
-void ImportRun::StoreCells(const Indexes& block, ProgressHandle progress) {
+void ImportRun::StoreCells(const BlockIndexes& block, ProgressHandle progress) {
   const UINT totalCells =
       (block.lastRow - block.firstRow + 1) * (block.lastCol - block.firstCol + 1);
   UINT storedCount = 0;
@@ -187,8 +172,8 @@ void ImportRun::StoreCells(const Indexes& block, ProgressHandle progress) {
     for (UINT col = block.firstCol; col <= block.lastCol; ++col) {
       const double value = columns_.column(col)[row];
       CellSetNumber(&cell, &value);
-      if (SheetPutCell(sheet_, &cell, WorksheetColumn(col, block), WorksheetRow(row, block),
-                       kPutCellOne, kPutCellThirtyTwo) != 0)
+      if (SheetPutCell(sheet_, &cell, SheetColumn(block, startColumn_, col),
+                       SheetRow(block, startRow_, row), kPutCellOne, kPutCellThirtyTwo) != 0)
         continue;
       ++storedCount;
       ++sinceUpdate;
@@ -201,16 +186,6 @@ void ImportRun::StoreCells(const Indexes& block, ProgressHandle progress) {
         return;
     }
   }
-}
-
-// Worksheet positions wrap like the host's own 32-bit arithmetic would
-// rather than overflow.
-int ImportRun::WorksheetColumn(UINT col, const Indexes& block) const {
-  return static_cast<int>(static_cast<UINT>(startColumn_) + (col - block.firstCol));
-}
-
-int ImportRun::WorksheetRow(UINT row, const Indexes& block) const {
-  return static_cast<int>(static_cast<UINT>(startRow_) + (row - block.firstRow));
 }
 
 // Each way out shows its message while our resource handle is current,

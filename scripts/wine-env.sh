@@ -9,7 +9,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 
 # Creates the prefix once: 4 to 6 s and about 600 MB.
 vx_wine_prefix() {
-  [ -f "$WINEPREFIX/.vx-ready" ] && return 0
+  [ -f "$WINEPREFIX/.vx-ready" ] && { vx_wine_crash_dialog_off; return 0; }
   mkdir -p "$(dirname "$WINEPREFIX")"
   (
     exec 9>"$WINEPREFIX.lock"
@@ -28,6 +28,24 @@ vx_wine_prefix() {
     done
     wineserver -w
     touch "$WINEPREFIX/.vx-ready"
+  )
+  vx_wine_crash_dialog_off
+}
+
+# A program that crashes ends at once with its exception code: wine's crash
+# dialog would wait for a person (under Xvfb, until ctest's timeout). Set
+# once in every prefix, those made before this setting too.
+vx_wine_crash_dialog_off() {
+  [ -f "$WINEPREFIX/.vx-no-crash-dialog" ] && return 0
+  (
+    exec 9>"$WINEPREFIX.lock"
+    flock 9
+    [ -f "$WINEPREFIX/.vx-no-crash-dialog" ] && exit 0
+    env -u DISPLAY wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD \
+      /d 0 /f >/dev/null 2>&1 </dev/null || exit 0
+    # Saved once the server ends; a persistent one (vx_wine_up) saves it when
+    # it is stopped, and the next call here sets it again meanwhile.
+    timeout 20 wineserver -w && touch "$WINEPREFIX/.vx-no-crash-dialog"
   )
 }
 

@@ -54,6 +54,8 @@ bool ParseStep(const std::string& word, DialogStep& step) {
       step = {DialogStep::Kind::kClick, static_cast<UINT>(word == "ok" ? IDOK : IDCANCEL), {}};
     else if (word == "focus")
       step = {DialogStep::Kind::kFocus, 0, {}};
+    else if (word == "owner")
+      step = {DialogStep::Kind::kOwner, 0, {}};
     else
       return false;
     return true;
@@ -210,6 +212,9 @@ bool DialogDriver::Take(HWND dialog, const DialogStep& step) {
     case DialogStep::Kind::kFocus:
       RecordFocus(dialog);
       break;
+    case DialogStep::Kind::kOwner:
+      RecordOwner(dialog);
+      break;
     case DialogStep::Kind::kSignal:
       if (std::FILE* file = std::fopen(step.text.c_str(), "wb"))
         std::fclose(file);
@@ -252,4 +257,12 @@ void DialogDriver::RecordFocus(HWND dialog) {
     name += " " + std::to_string(start) + "-" + std::to_string(end);
   }
   trace_.Event("focus " + name);
+}
+
+// "owner disabled" while a modal dialog is up: its owner takes no input.
+void DialogDriver::RecordOwner(HWND dialog) {
+  HWND owner = GetWindow(dialog, GW_OWNER);
+  trace_.Event(owner == nullptr         ? "owner none"
+               : IsWindowEnabled(owner) ? "owner enabled"
+                                        : "owner disabled");
 }

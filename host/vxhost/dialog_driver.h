@@ -26,6 +26,7 @@ struct DialogStep {
     kClose,   // the close box
     kClick,   // a button pressed (key: its id)
     kFocus,   // records where the focus is
+    kOwner,   // records whether the dialog's owner takes input
     kSignal,  // creates the file `text`
     kAwait,   // waits until the file `text` exists
     kFill,    // the four edits set to the range's values
@@ -67,6 +68,7 @@ class DialogDriver {
   bool Take(HWND dialog, const DialogStep& step);
   void Fill(HWND dialog);
   void RecordFocus(HWND dialog);
+  void RecordOwner(HWND dialog);
 
   DialogAnswer answer_;
   Trace& trace_;

@@ -52,8 +52,8 @@ With --trace both print one event a line, in the order the calls happened,
 and nothing else: query W, message S, dialog FR LR FC LC, title S,
 column-title C S, put C R V (V by %.17g), put-failed C R, progress-open,
 progress P S, progress-close, wait-begin, wait-end, help N, focus NAME,
-dialog-left-open, other-dialog S, and last "result 0xXXXXXXXX" (import) or
-"result N" (export). S is an escaped text between double quotes
+owner STATE, dialog-left-open, other-dialog S, and last "result 0xXXXXXXXX"
+(import) or "result N" (export). S is an escaped text between double quotes
 (\n \t \r \" \\ \xHH). Lines end in a line feed.
 The dialog event gives the texts of the four edits (First Row, Last Row,
 First Column, Last Column) as the dialog opened; help N is the help context
@@ -79,6 +79,9 @@ or --range".
       focus                records "focus NAME": ok, cancel, first-row,
                            last-row, first-col, last-col (an edit adds its
                            selection "START-END"), dialog, other or none
+      owner                records "owner disabled" while the dialog's
+                           owner takes no input (as a modal dialog's must),
+                           else "owner enabled", or "owner none"
       signal=PATH          creates the file PATH (the dialog is up)
       await=PATH           waits until the file PATH exists
 vxhost's own resources hold a dialog template 129 of their own (caption
@@ -110,7 +113,9 @@ where said:
   --report-windows  after the output, "host-window top-level" or
                     "host-window message-only", and for each opened progress
                     "progress-window shown-owned-by-host" (or none, hidden,
-                    not-owned-by-host).
+                    not-owned-by-host); last "host-window enabled" or
+                    "host-window disabled": whether the host window takes
+                    input again after the call.
   --host-values V1,V2, --null-sheet, --bad-window
                     pass those first two arguments, a null sheet, or a
                     window handle that is no window to _ExportData.

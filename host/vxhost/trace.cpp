@@ -46,6 +46,8 @@ void Trace::PrintWindowNotes() {
   for (const std::string& note : windowNotes_)
     Print(note);
   windowNotes_.clear();
+  // A modal dialog that did not give the input back leaves the host dead.
+  Print(IsWindowEnabled(hostWindow_) ? "host-window enabled" : "host-window disabled");
 }
 
 void Trace::ListenToLibraries() {

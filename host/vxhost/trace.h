@@ -27,8 +27,9 @@ class Trace {
   // Printed whatever the setting (what a check of the host found wrong, notes).
   void Print(const std::string& line);
 
-  // Notes, for --report-windows, whether the host window is top-level and
-  // whether each progress window was shown owned by it; printed at the end.
+  // Notes, for --report-windows, whether the host window is top-level,
+  // whether each progress window was shown owned by it and whether the host
+  // window takes input after the call; printed at the end.
   void ReportWindows(HWND hostWindow);
   void PrintWindowNotes();
 

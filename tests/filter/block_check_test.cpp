@@ -2,6 +2,7 @@
 // first rule broken is reported.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "BlockCheck.h"
@@ -52,6 +53,41 @@ TEST(BlockRefusal, ReportsTheFirstBrokenRuleRowsBeforeColumns) {
     const char* refusal = BlockRefusal(c.block, c.rows, c.cols);
     EXPECT_EQ(refusal != nullptr ? std::string(refusal) : "(passes)",
               c.refusal != nullptr ? std::string(c.refusal) : "(passes)");
+  }
+}
+
+// Where each corner of a block lands: its first cell at the host's cell,
+// whatever part of the file the block is. Only a block that does not start
+// at the file's first row and column tells a position measured from the
+// block from one measured from the file; without a display no import can
+// choose such a block, so the placement is pinned here.
+TEST(BlockPlacement, PutsTheBlocksFirstCellAtTheHostsCell) {
+  const struct {
+    const char* what;
+    Block block;
+    int startColumn, startRow;
+    int firstColumn, lastColumn, firstRow, lastRow;  // where the corners go
+  } cases[] = {
+      {"the whole file at 0,0", {1, 25, 1, 3}, 0, 0, 0, 2, 0, 24},
+      {"rows 10 to 12, columns 2 to 3, at 4,9", {10, 12, 2, 3}, 4, 9, 4, 5, 9, 11},
+      {"column 3 alone, row 25 alone, at 0,0", {25, 25, 3, 3}, 0, 0, 0, 0, 0, 0},
+      {"rows 2 to 3, columns 2 to 3, before 0,0", {2, 3, 2, 3}, -5, -7, -5, -4, -7, -6},
+      {"past the largest position, wrapping",
+       {7, 8, 2, 3},
+       INT_MAX,
+       INT_MAX,
+       INT_MAX,
+       INT_MIN,
+       INT_MAX,
+       INT_MIN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const BlockIndexes block(c.block);
+    EXPECT_EQ(SheetColumn(block, c.startColumn, block.firstCol), c.firstColumn);
+    EXPECT_EQ(SheetColumn(block, c.startColumn, block.lastCol), c.lastColumn);
+    EXPECT_EQ(SheetRow(block, c.startRow, block.firstRow), c.firstRow);
+    EXPECT_EQ(SheetRow(block, c.startRow, block.lastRow), c.lastRow);
   }
 }
 

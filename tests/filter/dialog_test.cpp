@@ -133,6 +133,36 @@ TEST_F(DialogTest, AnswersKeysAsTheDialogIsUsed) {
   }
 }
 
+// While the dialog is up its owner, the host window, takes no input; once
+// it is gone, however it went, the host window takes input again: a host
+// left disabled after an import is dead to its user.
+TEST_F(DialogTest, GivesTheHostWindowItsInputBackHoweverItCloses) {
+  const struct {
+    KeysCase keys;
+    bool imported;  // a progress window was opened
+  } cases[] = {
+      {{"OK", "owner enter", Events{"owner disabled"} + Imported({1, 25, 1, 3})}, true},
+      {{"cancel button", "owner cancel", {"owner disabled"}}, false},
+      {{"escape", "owner esc", {"owner disabled"}}, false},
+      {{"close box", "owner close", {"owner disabled"}}, false},
+      {{"a refused entry, then cancelled by vxhost",
+        "tab tab type=x enter owner",
+        {Message(kNotAWholeNumber), "owner disabled", "dialog-left-open"}},
+       false},
+      {{"a range refused after OK", "tab tab type=0 enter", {Message("Bad first row assignment")}},
+       false},
+  };
+  for (const auto& c : cases) {
+    Events expected =
+        Opened("1 25 1 3") + c.keys.after + Events{Result(0), "host-window top-level"};
+    if (c.imported)
+      expected.push_back("progress-window shown-owned-by-host");
+    expected.push_back("host-window enabled");
+    ExpectTrace(TraceImport(ThreeValues(), {"--dialog-keys", c.keys.keys, "--report-windows"}),
+                expected, c.keys.name);
+  }
+}
+
 // Without --trace the worksheet is printed, and a refusal is a real message
 // box, which vxhost answers as a person would.
 TEST_F(DialogTest, AnswersTheDialogWhenTheWorksheetIsPrinted) {

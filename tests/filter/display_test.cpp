@@ -18,8 +18,8 @@ TEST(ImportUnderADisplay, UsesRealWindows) {
   HostRun run = RunHost({"import", path, "--silent", "--trace", "--report-windows"});
   ASSERT_EQ(run.exitCode, 0u) << run.err;
   std::vector<std::string> lines = run.OutLines();
-  ASSERT_GE(lines.size(), 2u) << run.out;
-  if (lines[lines.size() - 2] == "host-window message-only")
+  ASSERT_GE(lines.size(), 3u) << run.out;
+  if (lines[lines.size() - 3] == "host-window message-only")
     GTEST_SKIP() << "no display";
   Events expected =
       Queries() + Events{Title("Run"), ColumnTitle(0, "X"), ColumnTitle(1, "Y"), "progress-open"};
@@ -27,7 +27,7 @@ TEST(ImportUnderADisplay, UsesRealWindows) {
   stores.insert(stores.begin() + 100, Progress(83, "Row 49, Column 1"));
   expected = expected + stores +
              Events{"progress-close", Result(0), "host-window top-level",
-                    "progress-window shown-owned-by-host"};
+                    "progress-window shown-owned-by-host", "host-window enabled"};
   EXPECT_EQ(run.out, Lines(expected));
 }
 

@@ -142,6 +142,22 @@ TEST_F(EntryPoints, ImportSwitchesResourcesForTheCallAndRestoresThemOnFailure) {
     EXPECT_TRUE(RemoveFile(file)) << "still open: " << file;
 }
 
+// No path at all: the import cannot open it and says so with an empty
+// path; the export refuses it silently. Neither reads through the null.
+TEST_F(EntryPoints, NullPathsAreHandled) {
+  const ResourcesOf caller(kCallerResources);
+  EXPECT_EQ(static_cast<LONG>(Call(kImportData, ImportArguments(nullptr, 1)).result),
+            FLT_E_BADFILE);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].text, "Error opening file for import : \n\"\"");
+  EXPECT_EQ(AfxGetResourceHandle(), kCallerResources);
+  TheTestApp().Clear();
+  const DWORD window = Arg(host_.handle());
+  EXPECT_EQ(Call(kExportData, {1, 1, window, 1, 0, 0, 1, 5, 0, 0, 0, 0, 0}).result & 0xFFFF, 1u);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(TheTestApp().waitCursor.empty());
+}
+
 // Without a dialog to show, a non-silent import ends as if it was
 // cancelled: no message, result 0, the caller's handle back.
 TEST_F(EntryPoints, ImportThatShowsNoDialogEndsQuietlyWithItsResourcesBack) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -37,9 +38,29 @@ std::string WidthTrace() {
   return MessageLine(kWidthMessage) + "result 1\n";
 }
 
+// The trace of an export that ends with a message, shown while the wait
+// cursor is on.
+std::string MessageTrace(const std::string& message) {
+  return "wait-begin\n" + MessageLine(message) + "wait-end\nresult 1\n";
+}
+
 std::string PathFailureTrace(const std::string& what, const std::string& path) {
-  return "wait-begin\n" + MessageLine("Error " + what + " file for export : \n\"" + path + "\"") +
-         "wait-end\nresult 1\n";
+  return MessageTrace("Error " + what + " file for export : \n\"" + path + "\"");
+}
+
+// The message of a file written whole whose numbers cannot all come back:
+// how many, and the worksheet row of the first.
+std::string ValuesLostMessage(unsigned long long values, int firstRow, const std::string& path) {
+  const std::string tail = ", exported to \n\"" + path + "\"\ncannot be read back exactly.";
+  if (values == 1)
+    return "The value in worksheet row " + std::to_string(firstRow) + tail;
+  return std::to_string(values) + " values from worksheet row " + std::to_string(firstRow) + " on" +
+         tail;
+}
+
+// `which`: "the worksheet" or "worksheet column N".
+std::string TitleLostMessage(const std::string& which, const std::string& path) {
+  return "The title of " + which + ", exported to \n\"" + path + "\"\ncannot be read back exactly.";
 }
 
 struct Exported {
@@ -67,11 +88,17 @@ Exported Export(const ScratchFolder& scratch, const std::string& sheet, const st
   return Export(scratch, sheet, block, scratch.Path("out.txt"));
 }
 
-// Exports the block and expects the file whole, every cell fetched.
-void ExpectWritten(const std::string& sheet, const std::string& block, const std::string& file) {
+// The message that an export gives for its file, made from the file's path.
+using MessageFor = std::function<std::string(const std::string& path)>;
+
+// Exports the block and expects the file whole, every cell fetched, and no
+// message, or the one `message` gives.
+void ExpectWritten(const std::string& sheet, const std::string& block, const std::string& file,
+                   const MessageFor& message = nullptr) {
   ScratchFolder scratch;
   Exported exported = Export(scratch, sheet, block);
-  EXPECT_EQ(exported.run.out, kWritten) << exported.run.err;
+  const std::string out = scratch.Path("out.txt");
+  EXPECT_EQ(exported.run.out, message ? MessageTrace(message(out)) : kWritten) << exported.run.err;
   EXPECT_EQ(exported.file, Crlf(file));
 }
 
@@ -214,9 +241,9 @@ TEST(ExportTitles, UntitledColumnsAreNamedByTheirOwnIndex) {
 TEST(ExportTitles, TitlesAreWrittenAsTheyCome) {
   // Quotes, tabs and bytes above 127 unchanged; a line feed inside a title
   // leaves the text stream as CR LF like every other; the longest titles
-  // that the buffers hold (99 and 255 characters) whole.
-  const std::string longSheetTitle(99, 'm');
-  const std::string longColumnTitle(255, 'c');
+  // that fit the reader's line (97 characters) whole.
+  const std::string longSheetTitle(97, 'm');
+  const std::string longColumnTitle(97, 'c');
   const std::string sheet = "title " + longSheetTitle + "\n" +
                             "column-title 0 a \\\"quoted\\\"\\tand\\ncut \\xe9\n"
                             "column-title 1 " +
@@ -224,6 +251,37 @@ TEST(ExportTitles, TitlesAreWrittenAsTheyCome) {
   ExpectWritten(sheet, "0,0,1,0",
                 "\"" + longSheetTitle + "\"\n\"a \"quoted\"\tand\ncut \xe9\"\n\"" +
                     longColumnTitle + "\"\nBLANK\tBLANK\t\n\n");
+}
+
+// Titles longer than the reader's line are written whole as well, up to
+// the most that the worksheet library's buffers hold (99 and 255
+// characters), and the export says that the first of them cannot come
+// back: a worksheet title that long fails the file's first-line test.
+TEST(ExportTitles, TitlesTooLongForTheReaderAreWrittenAndTold) {
+  const std::string longest(99, 'm');
+  const std::string longestColumn(255, 'c');
+  const std::string fits(97, 'f');
+  const struct {
+    std::string sheet;
+    std::string titleLines;
+    std::string which;
+  } cases[] = {
+      {"title " + longest + "\n", "\"" + longest + "\"\n\"Untitled (Y)\"\n\"Untitled (Z)\"\n",
+       "the worksheet"},
+      {"title " + fits + "m\ncolumn-title 2 " + longestColumn + "\n",
+       "\"" + fits + "m\"\n\"Untitled (Y)\"\n\"" + longestColumn + "\"\n", "the worksheet"},
+      {"title " + fits + "\ncolumn-title 2 " + fits + "c\n",
+       "\"" + fits + "\"\n\"Untitled (Y)\"\n\"" + fits + "c\"\n", "worksheet column 2"},
+      // A Ctrl-Z ends the file for the reader where it stands.
+      {"title T\\x1ail\n", "\"T\x1ail\"\n\"Untitled (Y)\"\n\"Untitled (Z)\"\n", "the worksheet"},
+      {"column-title 2 Z\\x1a\n", "\"Untitled (MAIN)\"\n\"Untitled (Y)\"\n\"Z\x1a\"\n",
+       "worksheet column 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.which);
+    ExpectWritten(c.sheet, "1,0,2,0", c.titleLines + "BLANK\tBLANK\t\n\n",
+                  [&](const std::string& path) { return TitleLostMessage(c.which, path); });
+  }
 }
 
 TEST(ExportCells, EveryTypeCodeWritesItsField) {
@@ -294,7 +352,10 @@ TEST(ExportCells, NumbersInFixedPointWithSixDecimals) {
     expected += std::string(c[1]) + "\tBLANK\t\n";
   }
   expected += "\n";
-  ExpectWritten(sheet, "0,0,1," + std::to_string(row - 1), expected);
+  // The longest number's line is too long for the reader, and no infinity
+  // or not-a-number reads back: the file is written, and that is told.
+  ExpectWritten(sheet, "0,0,1," + std::to_string(row - 1), expected,
+                [](const std::string& path) { return ValuesLostMessage(4, 9, path); });
 }
 
 // Thousands of values that a conversion of its own would most likely get
@@ -339,23 +400,43 @@ TEST(ExportCells, AnEdgeSetIsPrintfByteForByte) {
   std::string expected = "\"Untitled (MAIN)\"\n\"Untitled (X)\"\n\"Untitled (Y)\"\n";
   char text[400];
   int row = 0;
+  // The largest magnitudes make lines too long for the reader, whose two
+  // values are then lost; the export tells how many and from which row.
+  unsigned long long lost = 0;
+  int firstLost = -1;
+  auto count = [&](const std::string& line, int valuesLost) {
+    if (line.size() + 1 > 100)
+      valuesLost = 2;
+    if (valuesLost > 0 && firstLost < 0)
+      firstLost = row;
+    lost += static_cast<unsigned long long>(valuesLost);
+  };
   for (double value : values) {
     std::snprintf(text, sizeof text, "%.17g", value);
     sheet += "number 0 " + std::to_string(row) + " " + text + "\n";
     std::snprintf(text, sizeof text, "%f", value);
-    expected += std::string(text) + "\t";
+    std::string line = std::string(text) + "\t";
     std::snprintf(text, sizeof text, "%.17g", -value);
-    sheet += "number 1 " + std::to_string(row++) + " " + text + "\n";
+    sheet += "number 1 " + std::to_string(row) + " " + text + "\n";
     std::snprintf(text, sizeof text, "%f", -value);
-    expected += std::string(text) + "\t\n";
+    line += std::string(text) + "\t";
+    count(line, 0);
+    expected += line + "\n";
+    ++row;
   }
   for (const char* word : {"inf", "-inf", "nan", "-nan"}) {
     sheet += "number 0 " + std::to_string(row) + " " + word + "\n";
-    sheet += "number 1 " + std::to_string(row++) + " 1\n";
-    expected += std::string(word) + "\t1.000000\t\n";
+    sheet += "number 1 " + std::to_string(row) + " 1\n";
+    const std::string line = std::string(word) + "\t1.000000\t";
+    count(line, 1);
+    expected += line + "\n";
+    ++row;
   }
   expected += "\n";
-  ExpectWritten(sheet, "0,0,1," + std::to_string(row - 1), expected);
+  ExpectWritten(sheet, "0,0,1," + std::to_string(row - 1), expected,
+                [lost, firstLost](const std::string& path) {
+                  return ValuesLostMessage(lost, firstLost, path);
+                });
 }
 
 TEST(ExportCells, AFailedFetchEndsOnlyItsRow) {
@@ -390,6 +471,76 @@ TEST(ExportCells, AFailedFetchEndsOnlyItsRow) {
   }
 }
 
+// Numbers that the file cannot give back: infinities and not-a-number,
+// which the reader takes for no number, and every number of a line longer
+// than the reader's limit, which it reads as several lines. The file is
+// written as ever; one message counts them from the first one's worksheet
+// row, and the result is 1.
+TEST(ExportReadBack, NumbersThatCannotComeBackAreCountedFromTheFirst) {
+  const std::string threeFit = "number 0 5 2e24\nnumber 1 5 2e24\nnumber 2 5 2e24\n";
+  const struct {
+    const char* what;
+    std::string cells;  // in the block 0,5 to 2,8; other cells are blank
+    unsigned long long values;
+    int firstRow;
+  } cases[] = {
+      {"an infinity", "number 1 7 inf\n", 1, 7},
+      {"one of each", "number 0 8 -inf\nnumber 2 6 nan\nnumber 1 6 -nan\nnumber 0 5 1\n", 3, 6},
+      {"three columns of 1e26", "number 0 6 1e26\nnumber 1 6 1e26\nnumber 2 6 1e26\n", 3, 6},
+      {"the largest number beside blanks", "number 1 8 1.7976931348623157e308\n", 1, 8},
+      {"a long line's numbers, an infinity among them, once each",
+       "number 0 5 1e308\nnumber 1 5 inf\nnumber 2 5 3\nnumber 0 6 inf\n", 4, 5},
+      {"a long text before a number", "text 0 7 1 " + std::string(95, 'a') + "\nnumber 1 7 2\n", 1,
+       7},
+      // 3 x 33 characters and the line feed: exactly the limit; with a
+      // minus sign one character too many.
+      {"three fields that just fit, and a row one character longer",
+       threeFit + "number 0 6 2e24\nnumber 1 6 -2e24\nnumber 2 6 2e24\n", 3, 6},
+      // A failed fetch cuts a line short; the message still counts.
+      {"an infinity after a failed fetch", "fail 0 6\nnumber 2 7 inf\n", 1, 7},
+      // A Ctrl-Z in a text ends the file for the reader: every number after
+      // it is lost, those before it are not.
+      {"a text with a Ctrl-Z",
+       "number 0 5 1\nnumber 0 6 2\ntext 1 6 1 a\\x1a\nnumber 2 6 3\nnumber 1 8 4\n", 2, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder scratch;
+    Exported exported = Export(scratch, c.cells, "0,5,2,8");
+    EXPECT_EQ(exported.run.out,
+              MessageTrace(ValuesLostMessage(c.values, c.firstRow, scratch.Path("out.txt"))))
+        << exported.run.err;
+    EXPECT_TRUE(exported.exists);
+  }
+  ExpectWritten(threeFit, "0,5,2,5",
+                "\"Untitled (MAIN)\"\n\"Untitled (X)\"\n\"Untitled (Y)\"\n\"Untitled (Z)\"\n"
+                "1999999999999999966445568.000000\t1999999999999999966445568.000000\t"
+                "1999999999999999966445568.000000\t\n\n");
+}
+
+// Three columns of 1e26, a line too long for the reader, are written as
+// the format says, every digit.
+TEST(ExportReadBack, TheFileIsWrittenAsEver) {
+  const std::string big = "100000000000000004764729344.000000\t";
+  ExpectWritten(
+      "number 0 0 1\nnumber 1 0 2\nnumber 2 0 3\n"
+      "number 0 1 1e26\nnumber 1 1 1e26\nnumber 2 1 1e26\n",
+      "0,0,2,1",
+      "\"Untitled (MAIN)\"\n\"Untitled (X)\"\n\"Untitled (Y)\"\n\"Untitled (Z)\"\n"
+      "1.000000\t2.000000\t3.000000\t\n" +
+          big + big + big + "\n\n",
+      [](const std::string& path) { return ValuesLostMessage(3, 1, path); });
+}
+
+// A file that could not be written is told as such, and nothing more.
+TEST(ExportReadBack, AFailedWriteIsTheOneMessage) {
+  ScratchFolder scratch;
+  const std::string full = "Z:\\dev\\full";
+  Exported exported =
+      Export(scratch, "number 0 0 inf\ntitle " + std::string(99, 't') + "\n", "0,0,1,0", full);
+  EXPECT_EQ(exported.run.out, PathFailureTrace("writing", full)) << exported.run.err;
+}
+
 TEST(ExportPath, APathThatCannotBeOpenedShowsTheOpenMessage) {
   ScratchFolder scratch;
   for (const std::string& out : {scratch.Path("missing\\out.txt"), scratch.Path("")}) {
@@ -398,6 +549,29 @@ TEST(ExportPath, APathThatCannotBeOpenedShowsTheOpenMessage) {
     EXPECT_EQ(exported.run.out, PathFailureTrace("opening", out)) << exported.run.err;
     EXPECT_FALSE(FileExists(scratch.Path("missing")));
   }
+}
+
+// However long the path, the message shows it whole and goes on after it:
+// a message cut at some buffer's size would lose its closing quote.
+TEST(ExportPath, MessagesShowLongPathsInFull) {
+  ScratchFolder scratch;
+  const std::string folder = scratch.LongFolder(1300);
+  const std::string missing = folder + "missing\\out.txt";
+  Exported notOpened = Export(scratch, kExampleSheet, "0,0,1,1", missing);
+  EXPECT_EQ(notOpened.run.out, PathFailureTrace("opening", missing)) << notOpened.run.err;
+
+  std::string full = "Z:\\dev";
+  while (full.size() < 1300)
+    full += "\\..\\dev";
+  full += "\\full";
+  Exported notWritten = Export(scratch, kExampleSheet, "0,0,1,1", full);
+  EXPECT_EQ(notWritten.run.out, PathFailureTrace("writing", full)) << notWritten.run.err;
+
+  const std::string out = folder + "out.txt";
+  Exported lost = Export(scratch, "number 0 0 nan\n", "0,0,1,0", out);
+  EXPECT_EQ(lost.run.out, MessageTrace(ValuesLostMessage(1, 0, out))) << lost.run.err;
+  EXPECT_EQ(lost.file, Crlf("\"Untitled (MAIN)\"\n\"Untitled (X)\"\n\"Untitled (Y)\"\n"
+                            "nan\tBLANK\t\n\n"));
 }
 
 // Exports over out.txt, which holds "kept\n" and which this process holds

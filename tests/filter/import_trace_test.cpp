@@ -139,6 +139,11 @@ const TraceCase kCases[] = {
      DataFile(2, 3) + "2 2.5 2.25",
      {"--silent"},
      [](const std::string&) { return WholeImport(3, 3, 0, 0, {}); }},
+    // A Ctrl-Z ends the file for reading, for both passes.
+    {"CtrlZEndsTheData",
+     DataFile(3, 2) + "\x1a" + "3 3.5\n4 4.5\n",
+     {"--silent", "--at", "3,7"},
+     [](const std::string&) { return WholeImport(3, 2, 3, 7, {}); }},
     {"HundredCells",
      DataFile(50, 2),
      {"--silent"},
@@ -212,6 +217,34 @@ INSTANTIATE_TEST_SUITE_P(WaysOut, ImportTrace, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<TraceCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// However long the path, each message shows it whole and goes on after it:
+// cut at some buffer's size, it would lose its closing quote or its second
+// line.
+TEST(ImportMessages, ShowLongPathsInFull) {
+  ScratchFolder scratch;
+  const std::string folder = scratch.LongFolder(1300);
+  const std::string missing = folder + "missing.dat";
+  const std::string notInFormat = folder + "run.dat";
+  const std::string empty = folder + "empty.dat";
+  WriteBytes(notInFormat, "Run\n1 2\n");
+  WriteBytes(empty, "");
+  const struct {
+    std::string path;
+    std::string message;
+    unsigned long result;
+  } cases[] = {
+      {missing, "Error opening file for import : \n\"" + missing + "\"", kBadFile},
+      {notInFormat, "Error in format of " + notInFormat + "\nIt may not be a Varlomet file.",
+       kBadFile},
+      {empty, "\"" + empty + "\" does not contain valid data.", kNoData},
+  };
+  for (const auto& c : cases) {
+    HostRun run = TraceImport(c.path, {"--silent"});
+    EXPECT_EQ(run.out, Lines(Queries() + Events{Message(c.message), Result(c.result)})) << run.err;
+    EXPECT_EQ(run.exitCode, 0u) << run.err;
+  }
+}
 
 // Arrays of 2 MB each cannot be had once vxhost has used up the address
 // space: the filter says so, gives everything back and the host lives on.

@@ -192,19 +192,61 @@ TEST(DataFileWriter, TellsWhetherALineFitsTheReadersLimit) {
   EXPECT_FALSE(writer.EndLine()) << "three columns of 1e26";
 }
 
-// A title line holds its two quotes and its line feed besides the title.
+// A title line fits with 97 characters between its quotes: 99, and the
+// line feed.
 TEST(DataFileWriter, TellsWhetherATitleLineFits) {
+  for (std::size_t length : {std::size_t{1}, std::size_t{97}, std::size_t{98}, std::size_t{255}}) {
+    const bool fits = length <= 97;
+    ScratchFile scratch;
+    DataFileWriter writer(scratch.get());
+    EXPECT_EQ(writer.MainTitleLine(std::string(length, 'm')), fits) << length;
+    EXPECT_EQ(writer.ColumnTitleLine(std::string(length, 'c'), 4), fits) << length;
+  }
+  ScratchFile scratch;
+  DataFileWriter writer(scratch.get());
+  EXPECT_TRUE(writer.MainTitleLine(""));
+  EXPECT_TRUE(writer.ColumnTitleLine("", 0));
+  EXPECT_FALSE(writer.ColumnTitleLine(std::string(120, 'c') + "\n" + "short", 1))
+      << "the first of its two lines is too long";
+}
+
+// Only a finite value's field reads back as its number; "inf" and "nan"
+// are no numbers to the reader.
+TEST(DataFileWriter, TellsWhetherANumbersFieldReadsBack) {
   const struct {
-    std::size_t titleChars;
-    bool fits;
-  } cases[] = {{0, true}, {97, true}, {98, false}, {300, false}};
+    double value;
+    bool readsBack;
+  } cases[] = {
+      {0.0, true},
+      {-2.5, true},
+      {1.7976931348623157e308, true},  // its line is too long, but the field is exact
+      {std::numeric_limits<double>::denorm_min(), true},
+      {std::numeric_limits<double>::infinity(), false},
+      {-std::numeric_limits<double>::infinity(), false},
+      {std::numeric_limits<double>::quiet_NaN(), false},
+      {-std::numeric_limits<double>::quiet_NaN(), false},
+  };
   for (const auto& c : cases) {
     ScratchFile scratch;
     DataFileWriter writer(scratch.get());
-    const std::string title(c.titleChars, 'T');
-    EXPECT_EQ(writer.MainTitleLine(title), c.fits) << c.titleChars << " characters";
-    EXPECT_EQ(writer.ColumnTitleLine(title, 0), c.fits) << c.titleChars << " characters";
+    EXPECT_EQ(writer.NumberField(c.value), c.readsBack) << Printf(c.value);
   }
+}
+
+// A Ctrl-Z ends the file for a reader: once a text brings one in, nothing
+// after it reads back, whatever else is written.
+TEST(DataFileWriter, TellsWhenATextEndsTheFileForAReader) {
+  ScratchFile scratch;
+  DataFileWriter writer(scratch.get());
+  writer.MainTitleLine("Run");
+  writer.NumberField(1);
+  writer.TextField("no end");
+  EXPECT_FALSE(writer.EndOfTextWritten());
+  writer.TextField("the end\x1a here");
+  EXPECT_TRUE(writer.EndOfTextWritten());
+  writer.EndLine();
+  writer.NumberField(2);
+  EXPECT_TRUE(writer.EndOfTextWritten());
 }
 
 // Far more than one block, with fields that straddle the block ends.

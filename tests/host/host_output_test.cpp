@@ -96,6 +96,25 @@ TEST(HostOutput, PrintsMessagesToStandardErrorWithoutADisplay) {
   EXPECT_EQ(run.exitCode, 0u);
 }
 
+// Without a display the host window is message-only and a progress has
+// no window; the last note says whether the host window takes input after
+// the call.
+TEST(HostOutput, ReportsTheWindowsAfterTheTrace) {
+  const std::string path = WriteFixture("windows.dat", DataFile(3, 2));
+  HostRun run = RunHost({"import", path, "--silent", "--no-progress", "--report-windows"});
+  EXPECT_EQ(run.exitCode, 0u) << run.err;
+  const std::vector<std::string> lines = run.OutLines();
+  ASSERT_GE(lines.size(), 3u) << run.out;
+  EXPECT_EQ(Lines({lines.end()[-3], lines.end()[-2], lines.end()[-1]}),
+            Lines({"result 0x00000000", "host-window message-only", "host-window enabled"}));
+  run = RunHost({"import", path, "--silent", "--trace", "--report-windows"});
+  EXPECT_EQ(run.exitCode, 0u) << run.err;
+  ASSERT_GE(run.OutLines().size(), 3u) << run.out;
+  EXPECT_EQ(run.out.substr(run.out.find("result ")),
+            Lines({"result 0x00000000", "host-window message-only", "progress-window none",
+                   "host-window enabled"}));
+}
+
 TEST(HostUsage, RefusesBadCommandLinesWithStatusOne) {
   const std::vector<std::vector<std::string>> badLines = {
       {},

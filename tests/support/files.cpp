@@ -49,6 +49,17 @@ std::string ScratchFolder::Write(const std::string& name, const std::string& byt
   return path;
 }
 
+std::string ScratchFolder::LongFolder(std::size_t length) const {
+  fs::path folder = folder_;
+  while (folder.string().size() + 1 < length)
+    folder /= std::string(200, 'd');
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error)
+    throw std::runtime_error("cannot make the folder " + folder.string() + ": " + error.message());
+  return folder.string() + "\\";
+}
+
 std::string FixtureFolder() {
   static const ScratchFolder fixtures;
   return fixtures.Path("");
@@ -90,6 +101,16 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 bool RemoveFile(const std::string& path) {
   std::error_code error;
   return fs::remove(path, error) && !error;
+}
+
+bool FileHeldOpen(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 std::string Crlf(const std::string& text) {

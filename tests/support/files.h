@@ -3,6 +3,7 @@
 #ifndef VX_TESTS_SUPPORT_FILES_H
 #define VX_TESTS_SUPPORT_FILES_H
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ class ScratchFolder {
   std::string Path(const std::string& name) const;
   // Writes the file `name` in the folder and returns its path.
   std::string Write(const std::string& name, const std::string& bytes) const;
+  // Makes folders inside the folder, one in the other, until the path of
+  // the innermost is at least `length` characters long, and returns it
+  // with its closing backslash: for paths beyond any fixed-size buffer.
+  std::string LongFolder(std::size_t length) const;
 
  private:
   std::filesystem::path folder_;
@@ -44,6 +49,9 @@ std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 // False while some handle still holds the file open (or it is not there).
 bool RemoveFile(const std::string& path);
+// True while some handle holds the file open: opening it for this process
+// alone fails with a sharing violation.
+bool FileHeldOpen(const std::string& path);
 
 // Every "\n" as the CR LF that a text-mode stream writes for it.
 std::string Crlf(const std::string& text);

@@ -1,6 +1,8 @@
 // The filter over a worksheet library that breaks its word on the texts it
 // leaves: the export reads no byte beyond its own buffers and writes each
 // text cut at the end of its buffer, or empty when the library left none.
+// Titles that fill their buffers are longer than the reader's line, which
+// the export tells with its result.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -26,19 +28,20 @@ TEST(ExportBuffers, TextsAreReadWithinTheirBuffers) {
   const struct {
     const char* what;
     SheetHandle sheet;
+    SHORT result;
     std::string file;
   } cases[] = {
-      {"texts overrun", 1,
+      {"texts overrun", 1, 1,
        "\"" + sheetTitle + "\"\n\"" + columnTitle + "\"\n\"" + columnTitle + "\"\n" + text + "\t" +
            text + "\t\n\n"},
-      {"texts left unwritten", 2,
+      {"texts left unwritten", 2, 0,
        "\"Untitled (MAIN)\"\n\"Untitled (X)\"\n\"Untitled (Y)\"\n\t\t\n\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchFolder scratch;
     const std::string out = scratch.Path("out.txt");
-    EXPECT_EQ(exportData(1, 1, window, c.sheet, 0, 0, 1, 0, out.c_str(), 0, 0, 0, 0), 0);
+    EXPECT_EQ(exportData(1, 1, window, c.sheet, 0, 0, 1, 0, out.c_str(), 0, 0, 0, 0), c.result);
     EXPECT_EQ(ReadBytes(out), Crlf(c.file));
   }
   DestroyWindow(window);
