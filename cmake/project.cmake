@@ -39,3 +39,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/vxversion.h.in
                ${CMAKE_BINARY_DIR}/generated/version/vxversion.h @ONLY)
 add_library(vxversion INTERFACE)
 target_include_directories(vxversion INTERFACE ${CMAKE_BINARY_DIR}/generated/version)
+
+# Set by the native-asan preset, whose sanitizers cannot link a program
+# statically.
+option(VX_SANITIZED "The build runs under the address and undefined-behaviour sanitizers" OFF)

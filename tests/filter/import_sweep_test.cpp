@@ -1,6 +1,8 @@
 // Every fault point of a small import, one at a time, the way SQLite tests
 // itself: each SheetPutCell failing in turn, each progress update asking to
-// stop in turn, no progress window, and every way out before the cells.
+// stop in turn, no progress window, and every way out before the cells (a
+// file that does not open, that cannot be read, that is not in the format
+// or holds no data).
 // After each point the whole record is compared (result, message boxes,
 // the calls in order, what the worksheet holds) and nothing may be left
 // behind (resource handle, module state, file, progress window); across a
@@ -162,9 +164,14 @@ std::vector<ImportPoint> WaysOutBeforeTheCells() {
   const std::string notInFormat = WriteFixture("notinformat.dat", "Run\n1 2\n");
   const std::string empty = WriteFixture("empty.dat", "");
   const std::string titlesOnly = WriteFixture("titlesonly.dat", "\"Run\"\n\"X\"\n\"Y\"\n");
+  // The memory of a process, read from its first page, which is never
+  // mapped: the file opens, and its first read fails.
+  const std::string unreadable = "Z:\\proc\\self\\mem";
   return {
       WayOut("file cannot be opened", missing, kBadFile,
              "Error opening file for import : \n\"" + missing + "\""),
+      WayOut("file cannot be read", unreadable, kBadFile,
+             "Error reading file for import : \n\"" + unreadable + "\""),
       WayOut("file not in the format", notInFormat, kBadFile,
              "Error in format of " + notInFormat + "\nIt may not be a Varlomet file."),
       WayOut("empty file", empty, kNoData, "\"" + empty + "\" does not contain valid data."),
