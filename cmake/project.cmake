@@ -8,7 +8,8 @@ endfunction()
 # A GoogleTest program run by ctest (through wine in the cross build).
 # TIMEOUT, in seconds, is kept near what the program needs on a loaded
 # machine (a few times its usual time), so that a hang fails fast; without
-# one a program gets 30 s, ample for one that runs in a few seconds.
+# one a program gets 120 s, ample for one that runs in a few seconds even
+# under the sanitizers, which start each process many times slower.
 function(vx_add_gtest name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -16,7 +17,7 @@ function(vx_add_gtest name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 30)
+    set(ARG_TIMEOUT 120)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   if(ARG_LABELS)
