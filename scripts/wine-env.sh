@@ -43,9 +43,12 @@ vx_wine_crash_dialog_off() {
     [ -f "$WINEPREFIX/.vx-no-crash-dialog" ] && exit 0
     env -u DISPLAY wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD \
       /d 0 /f >/dev/null 2>&1 </dev/null || exit 0
-    # Saved once the server ends; a persistent one (vx_wine_up) saves it when
-    # it is stopped, and the next call here sets it again meanwhile.
-    timeout 20 wineserver -w && touch "$WINEPREFIX/.vx-no-crash-dialog"
+    # Saved once the server ends; a persistent one (vx_wine_up, or a session
+    # of the user's) holds it until it is stopped, and the next call here
+    # sets it again meanwhile, so waiting for one is no failure.
+    if timeout 20 wineserver -w; then
+      touch "$WINEPREFIX/.vx-no-crash-dialog"
+    fi
   )
 }
 
