@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "call_check.h"
 #include "vxafx.h"
 #include "vxprgrsctl.h"
 
@@ -12,7 +13,7 @@ CallChecks::CallChecks(std::vector<std::string> files)
       openProgress_(VxProgressOpenCount()) {
   // A file some other handle holds already is not the call's to close.
   for (std::string& file : files) {
-    if (!FileIsOpen(file))
+    if (!FileHeldOpen(file))
       files_.push_back(std::move(file));
   }
 }
@@ -28,22 +29,12 @@ bool CallChecks::Verify(Trace& trace) const {
   if (AfxGetModuleState()->m_hCurrentResourceHandle != resourceHandle_)
     problem("resource-handle-changed");
   for (const std::string& file : files_) {
-    if (FileIsOpen(file))
+    if (FileHeldOpen(file))
       problem("file-left-open");
   }
   if (VxProgressOpenCount() != openProgress_)
     problem("progress-left-open");
   return clean;
-}
-
-bool FileIsOpen(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE) {
-    CloseHandle(file);
-    return false;
-  }
-  return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 namespace {

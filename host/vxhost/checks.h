@@ -28,10 +28,6 @@ class CallChecks {
   int openProgress_;
 };
 
-// True when some handle still has the file open (an exclusive open fails
-// with a sharing violation).
-bool FileIsOpen(const std::string& path);
-
 // Reserves the process's free address space, leaving a few megabytes of
 // holes no larger than 256 KB in the heap: small allocations still succeed,
 // while one of 1 MB or more fails.

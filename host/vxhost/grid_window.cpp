@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sheet_printer.h"
+#include "thread_windows.h"
 #include "vxsheetctl.h"
 
 const char kGridWindowClass[] = "VxHostGrid";
@@ -120,13 +121,7 @@ LRESULT CALLBACK GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 bool RegisterGridClass() {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = GridProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  windowClass.lpszClassName = kGridWindowClass;
-  return RegisterClassA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  return RegisterProgramWindowClass(kGridWindowClass, GridProc);
 }
 
 HWND CreateList(HWND parent) {

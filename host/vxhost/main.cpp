@@ -49,17 +49,6 @@ std::string HexResult(LONG result) {
   return text;
 }
 
-void PlanImportFaults(const ImportOptions& options) {
-  VxSheetResetCalls();
-  for (int n : options.failingPuts)
-    VxSheetFailPut(n);
-  VxProgressReset();
-  if (options.noProgress)
-    VxProgressFailOpen();
-  if (options.stopAtUpdate > 0)
-    VxProgressStopAtUpdate(options.stopAtUpdate);
-}
-
 // The application object shows or records messages for the window that
 // the filter is given; false, with the reason on stderr, when there is none.
 bool AttachToHostWindow(Trace& trace, const HostWindow& window) {
@@ -114,7 +103,7 @@ int RunImport(const ImportOptions& options, const Filter& filter) {
       trace.SetMode(Trace::Mode::kQuiet);
     else
       trace.SetMode(options.trace ? Trace::Mode::kRecord : Trace::Mode::kShow);
-    PlanImportFaults(options);
+    PlanImportFaults(options.faults);
     CallChecks checks({options.file});
     {
       DialogDriver dialog(options.dialog, trace, !options.silent);

@@ -203,17 +203,18 @@ void DefineImport(CLI::App& command, ImportOptions& options, ImportChoices& choi
   });
   AddValue(command, "--fail-put", [&](const std::string& value) {
     auto numbers = IntegerList("--fail-put", value, 0, 1, INT_MAX, "call numbers from 1");
-    options.failingPuts.insert(options.failingPuts.end(), numbers.begin(), numbers.end());
+    options.faults.failingPuts.insert(options.faults.failingPuts.end(), numbers.begin(),
+                                      numbers.end());
   });
   AddValue(command, "--stop-at-update", [&](const std::string& value) {
-    options.stopAtUpdate = static_cast<int>(
+    options.faults.stopAtUpdate = static_cast<int>(
         IntegerList("--stop-at-update", value, 1, 1, INT_MAX, "a number from 1")[0]);
   });
   AddValue(command, "--repeat", [&](const std::string& value) {
     options.repeat =
         static_cast<int>(IntegerList("--repeat", value, 1, 1, INT_MAX, "a number from 1")[0]);
   });
-  command.add_flag("--no-progress", options.noProgress);
+  command.add_flag("--no-progress", options.faults.noProgress);
   command.add_flag("--trace", options.trace);
   command.add_flag("--exhaust-memory", options.exhaustMemory);
   command.add_flag("--report-windows", options.reportWindows);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "call_check.h"
 #include "dialog_driver.h"
 
 // Exit statuses.
@@ -23,9 +24,7 @@ struct ImportOptions {
   bool silent = false;
   DialogAnswer dialog;
   int column = 0, row = 0;
-  std::vector<int> failingPuts;
-  int stopAtUpdate = 0;
-  bool noProgress = false;
+  ImportFaults faults;
   bool trace = false;
   bool exhaustMemory = false;
   int repeat = 0;  // 0: once, without the growth line

@@ -2,27 +2,18 @@
 
 #include <utility>
 
+#include "thread_windows.h"
 #include "vxtxtio.h"
 
 namespace {
 
 constexpr char kWindowClass[] = "VxHostWindow";
 
-bool RegisterHostClass(WNDPROC windowProc) {
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = windowProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  windowClass.lpszClassName = kWindowClass;
-  return RegisterClassA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
 }  // namespace
 
 HostWindow::HostWindow(const char* caption, Kind kind, QueryHook onQuery)
     : onQuery_(std::move(onQuery)) {
-  if (!RegisterHostClass(&HostWindow::WindowProc))
+  if (!RegisterProgramWindowClass(kWindowClass, &HostWindow::WindowProc))
     return;
   HINSTANCE instance = GetModuleHandleA(nullptr);
   if (kind == Kind::kTopLevelIfPossible) {

@@ -40,4 +40,8 @@ class ThreadTicker {
 // A handle that was a window and is none any more.
 HWND StaleWindowHandle();
 
+// Registers a window class of the program's module with the arrow cursor
+// and the window colour; true also when the class is registered already.
+bool RegisterProgramWindowClass(const char* name, WNDPROC windowProc);
+
 #endif  // VX_HOST_WINDOW_THREAD_WINDOWS_H

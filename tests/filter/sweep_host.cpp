@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "call_check.h"
 #include "process.h"
 #include "trace_events.h"
 #include "vxprgrsctl.h"
@@ -127,14 +128,7 @@ bool SweepHost::Ready(std::string& why) const {
 
 CallRecord SweepHost::Import(const std::string& path, const ImportFaults& faults, int column,
                              int row, bool silent) {
-  VxSheetResetCalls();
-  for (int n : faults.failingPuts)
-    VxSheetFailPut(n);
-  VxProgressReset();
-  if (faults.noProgress)
-    VxProgressFailOpen();
-  if (faults.stopAtUpdate > 0)
-    VxProgressStopAtUpdate(faults.stopAtUpdate);
+  PlanImportFaults(faults);
   const SheetHandle sheet = VxSheetCreate();
   window_.SetCurrentSheet(sheet);
 

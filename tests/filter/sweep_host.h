@@ -14,18 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "call_check.h"
 #include "files.h"
 #include "host_window.h"
 #include "in_process_host.h"
 #include "vxsheet.h"
 #include "vxtxtio.h"
-
-// The faults planned for one import, as vxhost's options name them.
-struct ImportFaults {
-  std::vector<int> failingPuts;  // --fail-put: these SheetPutCell calls (from 1) fail
-  int stopAtUpdate = 0;          // --stop-at-update: this ProgressUpdate (from 1) asks to stop
-  bool noProgress = false;       // --no-progress: ProgressOpen returns null
-};
 
 // What one call did and left. Each text is one line per entry, so that two
 // records that differ show as a diff of lines.

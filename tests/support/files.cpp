@@ -103,16 +103,6 @@ bool RemoveFile(const std::string& path) {
   return fs::remove(path, error) && !error;
 }
 
-bool FileHeldOpen(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE) {
-    CloseHandle(file);
-    return false;
-  }
-  return GetLastError() == ERROR_SHARING_VIOLATION;
-}
-
 std::string Crlf(const std::string& text) {
   std::string out;
   for (char c : text) {

@@ -49,9 +49,6 @@ std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 // False while some handle still holds the file open (or it is not there).
 bool RemoveFile(const std::string& path);
-// True while some handle holds the file open: opening it for this process
-// alone fails with a sharing violation.
-bool FileHeldOpen(const std::string& path);
 
 // Every "\n" as the CR LF that a text-mode stream writes for it.
 std::string Crlf(const std::string& text);
