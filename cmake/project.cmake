@@ -5,7 +5,12 @@ function(vx_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# A GoogleTest program run by ctest (through wine in the cross build).
+# The ctest fixture that holds wine's desktop for the whole run
+# (tests/desktop).
+set(VX_DESKTOP_FIXTURE wine_desktop)
+
+# A GoogleTest program run by ctest (through wine in the cross build, on
+# the desktop that the run holds).
 function(vx_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -14,6 +19,9 @@ function(vx_add_gtest name)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+  if(WIN32)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${VX_DESKTOP_FIXTURE})
   endif()
 endfunction()
 
