@@ -5,16 +5,25 @@ function(vx_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# A GoogleTest program run by ctest (through wine in the cross build).
-# TIMEOUT, in seconds, is kept near what the program needs on a loaded
-# machine (a few times its usual time), so that a hang fails fast; without
-# one a program gets 120 s, ample for one that runs in a few seconds even
-# under the sanitizers, which start each process many times slower.
+# The ctest fixture that holds wine's desktop for the whole run
+# (tests/desktop).
+set(VX_DESKTOP_FIXTURE wine_desktop)
+
+# A GoogleTest program run by ctest (through wine in the cross build, on
+# the desktop that the run holds). TIMEOUT, in seconds, is kept near what
+# the program needs on a loaded machine (a few times its usual time), so
+# that a hang fails fast; without one a program gets 120 s, ample for one
+# that runs in a few seconds even under the sanitizers, which start each
+# process many times slower.
 function(vx_add_gtest name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   vx_warnings(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  if(WIN32)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} vxtest_main)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
@@ -22,6 +31,9 @@ function(vx_add_gtest name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+  if(WIN32)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${VX_DESKTOP_FIXTURE})
   endif()
 endfunction()
 

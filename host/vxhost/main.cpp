@@ -53,7 +53,8 @@ std::string HexResult(LONG result) {
 // the filter is given; false, with the reason on stderr, when there is none.
 bool AttachToHostWindow(Trace& trace, const HostWindow& window) {
   if (window.handle() == nullptr) {
-    std::fprintf(stderr, "vxhost: cannot create the host window\n");
+    std::fprintf(stderr, "vxhost: cannot create the host window\nvxhost: %s\n",
+                 window.failure().c_str());
     return false;
   }
   theApp.Attach(&trace, window.handle(), window.topLevel());

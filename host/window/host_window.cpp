@@ -9,16 +9,42 @@ namespace {
 
 constexpr char kWindowClass[] = "VxHostWindow";
 
+// Wine closes a desktop a moment after the last process with a window on it
+// has ended, and makes a new one for the next process that asks. A thread
+// that looked at the desktop while it was being closed goes on seeing the
+// old one, and every window it creates fails, the message-only ones too:
+// CreateWindowEx gives NULL, mostly without an error code, however often it
+// is called. Setting the thread's own desktop again makes it look anew.
+// The thread has no window yet, as the call requires; on Windows it changes
+// nothing.
+void LookAtTheDesktopAnew() {
+  SetThreadDesktop(GetThreadDesktop(GetCurrentThreadId()));
+}
+
 }  // namespace
+
+// How a window is made, and how often it is tried. Without a display a
+// top-level window fails at once each time, so its second try costs
+// nothing; a message-only window is the last resort, and its tries span
+// more than the moment wine takes to make a closed desktop anew.
+struct HostWindow::Shape {
+  DWORD style;
+  int x, y, width, height;
+  HWND parent;
+  int tries;
+  DWORD pauseMs;
+};
 
 HostWindow::HostWindow(const char* caption, Kind kind, QueryHook onQuery)
     : onQuery_(std::move(onQuery)) {
-  if (!RegisterProgramWindowClass(kWindowClass, &HostWindow::WindowProc))
+  if (!RegisterProgramWindowClass(kWindowClass, &HostWindow::WindowProc)) {
+    failure_ = "RegisterClass failed (error " + std::to_string(GetLastError()) + ")";
     return;
-  HINSTANCE instance = GetModuleHandleA(nullptr);
+  }
   if (kind == Kind::kTopLevelIfPossible) {
-    window_ = CreateWindowExA(0, kWindowClass, caption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                              CW_USEDEFAULT, 640, 400, nullptr, nullptr, instance, this);
+    const Shape topLevel{
+        WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 640, 400, nullptr, 2, 0};
+    window_ = Create(caption, topLevel);
     if (window_ != nullptr) {
       topLevel_ = true;
       ShowWindow(window_, SW_SHOWNORMAL);
@@ -26,8 +52,30 @@ HostWindow::HostWindow(const char* caption, Kind kind, QueryHook onQuery)
       return;
     }
   }
-  window_ = CreateWindowExA(0, kWindowClass, caption, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                            instance, this);
+  const Shape messageOnly{0, 0, 0, 0, 0, HWND_MESSAGE, 5, 200};
+  window_ = Create(caption, messageOnly);
+}
+
+HWND HostWindow::Create(const char* caption, const Shape& shape) {
+  DWORD error = 0;
+  for (int attempt = 1; attempt <= shape.tries; ++attempt) {
+    if (attempt > 1) {
+      LookAtTheDesktopAnew();
+      Sleep(shape.pauseMs);
+    }
+    SetLastError(0);
+    HWND window =
+        CreateWindowExA(0, kWindowClass, caption, shape.style, shape.x, shape.y, shape.width,
+                        shape.height, shape.parent, nullptr, GetModuleHandleA(nullptr), this);
+    if (window != nullptr) {
+      failure_.clear();
+      return window;
+    }
+    error = GetLastError();
+  }
+  failure_ = "CreateWindowEx failed " + std::to_string(shape.tries) + " times (last error " +
+             std::to_string(error) + ")";
+  return nullptr;
 }
 
 HostWindow::~HostWindow() {

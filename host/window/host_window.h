@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 #include "vxsheet.h"
 
@@ -23,7 +24,8 @@ class HostWindow {
   // Called with the wParam of every query, before it is answered.
   using QueryHook = std::function<void(WPARAM wParam)>;
 
-  // Null handle() when not even a message-only window could be made.
+  // Null handle() when not even a message-only window could be made;
+  // failure() then says why.
   HostWindow(const char* caption, Kind kind, QueryHook onQuery);
   ~HostWindow();
   HostWindow(const HostWindow&) = delete;
@@ -31,16 +33,22 @@ class HostWindow {
 
   HWND handle() const { return window_; }
   bool topLevel() const { return topLevel_; }
+  // The call that failed, how often it was tried and the system's last
+  // error; empty while there is a window.
+  const std::string& failure() const { return failure_; }
 
   void SetCurrentSheet(SheetHandle sheet) { currentSheet_ = sheet; }
 
  private:
+  struct Shape;
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  HWND Create(const char* caption, const Shape& shape);
   LRESULT Query(WPARAM wParam);
 
   QueryHook onQuery_;
   HWND window_ = nullptr;
   bool topLevel_ = false;
+  std::string failure_;
   SheetHandle currentSheet_ = 0;
 };
 
