@@ -108,14 +108,21 @@ class BenchError(Exception):
 
 
 def run_process(argv):
-    """Runs a process to its end: (wall seconds, stdout)."""
-    start = time.perf_counter()
-    child = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    seconds = time.perf_counter() - start
-    if child.returncode != 0:
-        raise BenchError(f"{' '.join(argv)} failed with status {child.returncode}: "
-                         f"{child.stderr.decode(errors='replace').strip()}")
-    return seconds, child.stdout.decode()
+    """Runs a process to its end: (wall seconds, stdout). The time ends when
+    the process does, as a shell's prompt comes back: its output goes to
+    files, not pipes, since the desktop process that wine starts for a
+    program's first window keeps the program's standard handles and stays
+    about a second after the program has gone, and a pipe would wait for it."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        start = time.perf_counter()
+        status = subprocess.Popen(argv, stdout=out, stderr=err).wait()
+        seconds = time.perf_counter() - start
+        out.seek(0)
+        err.seek(0)
+        if status != 0:
+            raise BenchError(f"{' '.join(argv)} failed with status {status}: "
+                             f"{err.read().decode(errors='replace').strip()}")
+        return seconds, out.read().decode()
 
 
 def peak_rss_mib(argv):
