@@ -136,14 +136,18 @@ def peak_rss_mib(argv):
 class Reader:
     """Something the table times. `run` gives (seconds, Found); `check`
     gives the Found of an untimed run with fingerprints; `peak` the peak
-    resident memory in MiB, or None. `settle` seconds pass before each
-    timed run, for a system that must first finish with the process before
-    (one that freed a quarter of a gigabyte, a wine server's clean-up)."""
+    resident memory in MiB, or None. Before each timed run, `prepare`
+    sets up what the run must find (untimed), then `settle` seconds pass,
+    for a system that must first finish with the process before (one that
+    freed a quarter of a gigabyte, a wine server's clean-up)."""
 
     settle = 0.0
 
     def __init__(self, name):
         self.name = name
+
+    def prepare(self):
+        pass
 
     def run(self, path):
         raise NotImplementedError
@@ -229,6 +233,7 @@ class NetOf(Reader):
         pair = [self.whole, self.base] if self.turn % 2 else [self.base, self.whole]
         times = {}
         for reader in pair:
+            reader.prepare()
             time.sleep(reader.settle)
             times[reader], found = reader.run(path)
             if reader is self.whole:
@@ -422,6 +427,7 @@ def measure_workloads(workloads, rounds):
         for workload, (path, entries) in turned:
             reference = references[workload]
             for result in (entries if r % 2 == 0 else entries[::-1]):
+                result.reader.prepare()
                 time.sleep(result.reader.settle)
                 seconds, found = result.reader.run(path)
                 # A timed run that read otherwise than its check is no time.

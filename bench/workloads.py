@@ -144,6 +144,21 @@ def reader_workloads(setup):
     ]
 
 
+class DesktopUp:
+    """An untimed import of one row, which brings up the desktop process
+    that wine starts for a program's first window and keeps for about a
+    second after the last one. Before each run of two that a row compares,
+    so that both start alike whichever goes first: one that found no
+    desktop would pay its start, about 0.15 s."""
+
+    def __init__(self, vxhost, make_file):
+        self.vxhost = vxhost
+        self.make_file = make_file
+
+    def __call__(self):
+        run_process(["wine", self.vxhost, "import", self.make_file(), "--silent", "--no-progress"])
+
+
 class HostImport(Reader):
     """vxhost.exe import FILE --silent under wine, timed as the whole
     process. Each timed run must print result 0 and the whole file stored
@@ -152,11 +167,16 @@ class HostImport(Reader):
 
     settle = WINE_SETTLE_SECONDS
 
-    def __init__(self, name, vxhost, options=(), expect=()):
+    def __init__(self, name, vxhost, options=(), expect=(), desktop_up=None):
         super().__init__(name)
         self.vxhost = vxhost
         self.options = list(options)
         self.expect = list(expect)
+        self.desktop_up = desktop_up
+
+    def prepare(self):
+        if self.desktop_up:
+            self.desktop_up()
 
     def argv(self, path, *more):
         return ["wine", self.vxhost, "import", path, "--silent"] + self.options + list(more)
@@ -211,10 +231,15 @@ class HostExport(Reader):
 
     settle = WINE_SETTLE_SECONDS
 
-    def __init__(self, name, vxhost, last_row=None):
+    def __init__(self, name, vxhost, last_row=None, desktop_up=None):
         super().__init__(name)
         self.vxhost = vxhost
         self.last_row = last_row
+        self.desktop_up = desktop_up
+
+    def prepare(self):
+        if self.desktop_up:
+            self.desktop_up()
 
     def out(self, path):
         return path + (".vxhost-export" if self.last_row is None else ".vxhost-export-part")
@@ -271,13 +296,18 @@ def host_workloads(setup):
     vxhost = setup.vxhost()
     progress_rows = 1_000_000
     export_rows = 1_000_000
+    # The rows that compare two runs of vxhost start each with wine's
+    # desktop up; the import against numpy starts as a user's first run does.
+    desktop_up = DesktopUp(vxhost, lambda: setup.export_file(1))
     shown = HostImport("vxhost.exe import, progress window shown", vxhost, ["--report-windows"],
-                       ["host-window top-level", "progress-window shown-owned-by-host"])
+                       ["host-window top-level", "progress-window shown-owned-by-host"],
+                       desktop_up)
     unseen = HostImport(NO_PROGRESS, vxhost, ["--no-progress", "--report-windows"],
-                        ["host-window top-level"])
+                        ["host-window top-level"], desktop_up)
     export = NetOf("vxhost.exe export, net of one row",
-                   HostExport("vxhost.exe export, the rows", vxhost),
-                   HostExport("vxhost.exe export, one row", vxhost, last_row=0))
+                   HostExport("vxhost.exe export, the rows", vxhost, desktop_up=desktop_up),
+                   HostExport("vxhost.exe export, one row", vxhost, last_row=0,
+                              desktop_up=desktop_up))
     return [
         Workload(f"vxhost import --silent, {millions(setup.rows)} rows of the %f format",
                  lambda: setup.export_file(setup.rows),
