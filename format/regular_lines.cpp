@@ -433,9 +433,11 @@ enum class LineTaken {
 
 // Hands the classes of the line at p to take(classes), which answers
 // whether it took the line, and sets `length` to the bytes before its line
-// feed. The classes are 32-bit masks when the line feed lies within 32
-// bytes, else 64-bit ones; a line whose line feed lies within 64 bytes lies
-// well inside the piece limit.
+// feed. In a 32-bit build the classes are 32-bit masks when the line feed
+// lies within 32 bytes, else 64-bit ones; a 64-bit build keeps a 64-bit
+// mask in one register anyway, and one width for every line makes its loop
+// shorter. A line whose line feed lies within 64 bytes lies well inside the
+// piece limit.
 template <class Isa, class Take>
 inline LineTaken OnLine(const char* p, const char* end, unsigned& length, Take take) {
   static_assert(64 < MAX_LINE_CHARS, "a line found in 64 bytes is one piece");
@@ -444,7 +446,11 @@ inline LineTaken OnLine(const char* p, const char* end, unsigned& length, Take t
     length = LowestBit(near.lineFeed);
     if (p + length >= end)
       return LineTaken::kNotWhole;
+#if defined(__x86_64__)
+    return take(Widen(near, NearClasses())) ? LineTaken::kTaken : LineTaken::kRefused;
+#else
     return take(near) ? LineTaken::kTaken : LineTaken::kRefused;
+#endif
   }
   const WideClasses wide = Widen(near, Isa::Classify(p + 32));
   if (wide.lineFeed == 0)
@@ -571,15 +577,19 @@ template <int N>
   return TakeOtherLines<Avx2, N>(p, end, columns, row, capacity, most);
 }
 
+// Unlike the SSSE3 one, inlined into the whole: with sixteen registers the
+// export's loop needs no function of its own, and the call cost time.
 template <int N>
-[[gnu::target("avx2,bmi,bmi2"), gnu::flatten, gnu::noinline]] const char* ExportLinesAvx2(
+[[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] inline const char* ExportLinesAvx2(
     const char* p, const char* end, double* const (&columns)[3], std::size_t& row,
     std::size_t capacity, Stop& stop) {
   return TakeExportLines<Avx2, N>(p, end, columns, row, capacity, stop);
 }
 
 template <int N>
-const char* TakeLinesAvx2(const char* begin, const char* end, RowSink& rows) {
+[[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] const char* TakeLinesAvx2(const char* begin,
+                                                                         const char* end,
+                                                                         RowSink& rows) {
   return TakeLines<ExportLinesAvx2<N>, OtherLinesAvx2<N>>(begin, end, rows);
 }
 #endif
