@@ -149,7 +149,7 @@ class DesktopUp:
     that wine starts for a program's first window and keeps for about a
     second after the last one. Before each run of two that a row compares,
     so that both start alike whichever goes first: one that found no
-    desktop would pay its start, about 0.15 s."""
+    desktop would pay its start, about 0.2 s."""
 
     def __init__(self, vxhost, make_file):
         self.vxhost = vxhost
