@@ -2,29 +2,35 @@
 """The measurements behind bench/run, and the one table it prints.
 
 A workload is one row of the table: an input file made on first use
-(seeded, so a file of the right name is the right file), the reader it
-measures (the subject) and the readers it is measured against (the peers),
-each with the targets it must meet. Every reader runs once untimed first and
-must find the same values as the subject's read path, to the bit (row count
-and each column's fingerprint, the sum of its values' bit patterns modulo
-2^64); a reader that does not is shown as such and no ratio is taken from
-it. Then all readers of all workloads run in interleaved rounds, so that the
-machine's load falls on all alike; the table shows each one's median,
-spread ((max - min) / median), MB/s, the ratio of its median to the
-subject's and its peak resident memory (GNU time, one more run).
+(seeded, so a file of the right name is the right file), the program it
+measures (the subject) and the ones it is measured against (the peers),
+each with the targets it must meet. Every contender runs once untimed first
+and must find the same values as the subject, to the bit (row count and each
+column's fingerprint, the sum of its values' bit patterns modulo 2^64, or
+for a writer the digest of the bytes it wrote); one that does not is shown
+as such and no ratio is taken from it. Then all contenders of all workloads
+run in interleaved rounds, so that the machine's load falls on all alike:
+each round starts at the next workload and runs each workload's contenders
+in turn, forwards in one round and backwards in the next. The table shows
+each one's median, spread ((max - min) / median), MB/s, the ratio of its
+median to the subject's and its peak resident memory (GNU time, one more
+run).
 
-Programs are timed as whole processes. A library call is timed inside its
-own Python interpreter around the call alone (child mode of this script),
-so the interpreter's start-up and the library's import count against the
-subject only.
+Programs are timed as whole processes (the Windows ones as whole wine
+processes). A library call is timed inside its own Python interpreter around
+the call alone (child mode of this script), so the interpreter's start-up
+and the library's import count against the subject only.
 
 The workloads are listed in one place, bench/workloads.py.
 
-  bench.py --build DIR [--rounds N] [--rows N] [--growth] [--only TEXT]
-  bench.py --child READER FILE      (one timed library call; prints JSON)
+  bench.py --build DIR [--windows-build DIR] [--rounds N] [--rows N]
+           [--growth] [--only TEXT]
+  bench.py --needs-wine [--only TEXT] [--growth]   (prints yes or no)
+  bench.py --child CALL FILE        (one timed library call; prints JSON)
 """
 
 import argparse
+import hashlib
 import json
 import os
 import platform
@@ -75,6 +81,24 @@ def fingerprint(column):
         dtype=numpy.uint64))
 
 
+def export_data_digest(path, title_lines):
+    """The digest of an export file's data lines: without its title lines
+    and the empty line that closes it, and with the row count."""
+    with open(path, "rb") as file:
+        content = file.read()
+    start = 0
+    for _ in range(title_lines):
+        start = content.index(b"\r\n", start) + 2
+    if not content.endswith(b"\r\n\r\n"):
+        raise BenchError(f"{path} does not end in an empty line")
+    return data_digest(content[start:-2])
+
+
+def data_digest(data):
+    """(rows, digest) of data lines that end in CR LF."""
+    return data.count(b"\n"), hashlib.sha256(data).hexdigest()
+
+
 # ---------------------------------------------------------------------------
 # Running things
 
@@ -84,14 +108,21 @@ class BenchError(Exception):
 
 
 def run_process(argv):
-    """Runs a process to its end: (wall seconds, stdout)."""
-    start = time.perf_counter()
-    child = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    seconds = time.perf_counter() - start
-    if child.returncode != 0:
-        raise BenchError(f"{' '.join(argv)} failed with status {child.returncode}: "
-                         f"{child.stderr.decode(errors='replace').strip()}")
-    return seconds, child.stdout.decode()
+    """Runs a process to its end: (wall seconds, stdout). The time ends when
+    the process does, as a shell's prompt comes back: its output goes to
+    files, not pipes, since the desktop process that wine starts for a
+    program's first window keeps the program's standard handles and stays
+    about a second after the program has gone, and a pipe would wait for it."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        start = time.perf_counter()
+        status = subprocess.Popen(argv, stdout=out, stderr=err).wait()
+        seconds = time.perf_counter() - start
+        out.seek(0)
+        err.seek(0)
+        if status != 0:
+            raise BenchError(f"{' '.join(argv)} failed with status {status}: "
+                             f"{err.read().decode(errors='replace').strip()}")
+        return seconds, out.read().decode()
 
 
 def peak_rss_mib(argv):
@@ -105,10 +136,18 @@ def peak_rss_mib(argv):
 class Reader:
     """Something the table times. `run` gives (seconds, Found); `check`
     gives the Found of an untimed run with fingerprints; `peak` the peak
-    resident memory in MiB, or None."""
+    resident memory in MiB, or None. Before each timed run, `prepare`
+    sets up what the run must find (untimed), then `settle` seconds pass,
+    for a system that must first finish with the process before (one that
+    freed a quarter of a gigabyte, a wine server's clean-up)."""
+
+    settle = 0.0
 
     def __init__(self, name):
         self.name = name
+
+    def prepare(self):
+        pass
 
     def run(self, path):
         raise NotImplementedError
@@ -153,9 +192,10 @@ class LibraryCall(Reader):
     """A library call timed inside a Python interpreter of its own, by this
     script's child mode. `key` names the call in CHILD_CALLS."""
 
-    def __init__(self, name, key):
+    def __init__(self, name, key, settle=0.0):
         super().__init__(name)
         self.key = key
+        self.settle = settle
 
     def argv(self, path, key=None):
         return [sys.executable, os.path.abspath(__file__), "--child", key or self.key, path]
@@ -171,6 +211,43 @@ class LibraryCall(Reader):
     def idle_peak(self, path):
         """The same interpreter with the library imported, before the call."""
         return peak_rss_mib(self.argv(path, self.key + "-idle"))
+
+
+class NetOf(Reader):
+    """The time of `whole` less that of `base`, run back to back on the same
+    input (the order turning each round): what `whole` does beyond `base`,
+    such as an export of a million rows beyond one of a single row of the
+    same worksheet. Its values and peak are `whole`'s."""
+
+    def __init__(self, name, whole, base):
+        super().__init__(name)
+        self.whole = whole
+        self.base = base
+        self.settle = max(whole.settle, base.settle)
+        self.turn = 0
+        # The times of each of the two, for the table's notes.
+        self.part_times = {}
+
+    def run(self, path):
+        self.turn += 1
+        pair = [self.whole, self.base] if self.turn % 2 else [self.base, self.whole]
+        times = {}
+        for reader in pair:
+            reader.prepare()
+            time.sleep(reader.settle)
+            times[reader], found = reader.run(path)
+            if reader is self.whole:
+                whole_found = found
+        for reader in pair:
+            self.part_times.setdefault(reader.name, []).append(times[reader])
+        return times[self.whole] - times[self.base], whole_found
+
+    def check(self, path):
+        self.base.check(path)
+        return self.whole.check(path)
+
+    def peak(self, path):
+        return self.whole.peak(path)
 
 
 # ---------------------------------------------------------------------------
@@ -191,11 +268,43 @@ def load_pandas(path, **options):
     return frame[0].to_numpy(), frame[1].to_numpy()
 
 
+def timed_load(load):
+    """A reader's call: (seconds of the call alone, what it read)."""
+
+    def call(path):
+        start = time.perf_counter()
+        x, y = load(path)
+        seconds = time.perf_counter() - start
+        return seconds, {"rows": int(len(x)),
+                         "fingerprints": {"x": fingerprint(x), "y": fingerprint(y)}}
+
+    return call
+
+
+# The numbers that an export writes, for a worksheet file SHEET: the array
+# SHEET.npy holds the same doubles, and the file is written beside it.
+def save_numpy(path):
+    import numpy
+
+    table = numpy.load(path + ".npy")
+    out = path + ".numpy-savetxt"
+    # A file that is there already would be emptied inside the timed call.
+    if os.path.exists(out):
+        os.remove(out)
+    start = time.perf_counter()
+    numpy.savetxt(out, table, fmt="%f", delimiter="\t", newline="\t\r\n")
+    seconds = time.perf_counter() - start
+    with open(out, "rb") as file:
+        rows, digest = data_digest(file.read())
+    return seconds, {"rows": rows, "fingerprints": {"data": digest}}
+
+
 CHILD_CALLS = {
-    "numpy.loadtxt": ("numpy", load_numpy),
-    "pandas.read_csv": ("pandas", load_pandas),
+    "numpy.loadtxt": ("numpy", timed_load(load_numpy)),
+    "pandas.read_csv": ("pandas", timed_load(load_pandas)),
     "pandas.read_csv-round-trip": (
-        "pandas", lambda path: load_pandas(path, float_precision="round_trip")),
+        "pandas", timed_load(lambda path: load_pandas(path, float_precision="round_trip"))),
+    "numpy.savetxt": ("numpy", save_numpy),
 }
 
 
@@ -206,11 +315,9 @@ def child(key, path):
     if idle:
         print(json.dumps({}))
         return
-    start = time.perf_counter()
-    x, y = call(path)
-    seconds = time.perf_counter() - start
-    print(json.dumps({"seconds": seconds, "rows": int(len(x)),
-                      "fingerprints": {"x": fingerprint(x), "y": fingerprint(y)}}))
+    seconds, found = call(path)
+    found["seconds"] = seconds
+    print(json.dumps(found))
 
 
 # ---------------------------------------------------------------------------
@@ -226,19 +333,45 @@ class Target:
         self.peers = peers
         self.ratio = ratio
 
+    def verdict(self, subject, counted):
+        fastest = min(counted, key=lambda e: e.median)
+        ratio = fastest.median / subject.median
+        met = "met" if ratio >= self.ratio else "NOT met"
+        return f"{self.label} ({fastest.reader.name}): {ratio:.2f}x, target {self.ratio:g}x, {met}"
+
+
+class Overhead(Target):
+    """The subject must take at most `ratio` times the median of `peer`: what
+    something costs on top of the same work without it."""
+
+    def __init__(self, label, peer, ratio):
+        super().__init__(label, [peer], ratio)
+
+    def verdict(self, subject, counted):
+        ratio = subject.median / counted[0].median
+        met = "met" if ratio <= self.ratio else "NOT met"
+        return (f"{self.label} ({counted[0].reader.name}): {ratio:.2f}x the time, "
+                f"target at most {self.ratio:g}x, {met}")
+
 
 class Workload:
-    """One row of the table. `make_file(build)` gives the input's path,
-    making it on first use; `available()` says why the workload cannot run
-    here (a missing display, a build not made), or None."""
+    """One row of the table. `make_file()` gives the input's path, making it
+    on first use; `available()` says why the workload cannot run here (a
+    missing display, a build not made), or None; `megabytes(path)` the
+    megabytes that its MB/s count, the input's size unless it says
+    otherwise (an export counts what it writes). `wine` marks a workload of
+    Windows programs, which bench/run gives a wine server and a display."""
 
-    def __init__(self, name, make_file, subject, peers=(), targets=(), available=None):
+    def __init__(self, name, make_file, subject, peers=(), targets=(), available=None,
+                 megabytes=None, wine=False):
         self.name = name
         self.make_file = make_file
         self.subject = subject
         self.peers = list(peers)
         self.targets = list(targets)
         self.available = available or (lambda: None)
+        self.megabytes = megabytes or (lambda path: os.path.getsize(path) / 1e6)
+        self.wine = wine
 
     @property
     def readers(self):
@@ -248,6 +381,8 @@ class Workload:
 class Figure:
     """A row of the table that is a figure rather than a time: `measure()`
     gives [(reader, value text, verdict text)]."""
+
+    wine = False
 
     def __init__(self, name, measure, available=None):
         self.name = name
@@ -286,10 +421,14 @@ def measure_workloads(workloads, rounds):
             entries.append(result)
         results[workload] = (path, entries)
         references[workload] = reference
-    for _ in range(rounds):
-        for workload, (path, entries) in results.items():
+    order = list(results.items())
+    for r in range(rounds):
+        turned = order[r % len(order):] + order[:r % len(order)]
+        for workload, (path, entries) in turned:
             reference = references[workload]
-            for result in entries:
+            for result in (entries if r % 2 == 0 else entries[::-1]):
+                result.reader.prepare()
+                time.sleep(result.reader.settle)
                 seconds, found = result.reader.run(path)
                 # A timed run that read otherwise than its check is no time.
                 if found.rows != reference.rows and result.same:
@@ -297,6 +436,10 @@ def measure_workloads(workloads, rounds):
                                      f"not {reference.rows}")
                 if result.same and found.sums and reference.sums and found.sums != reference.sums:
                     raise BenchError(f"{result.reader.name} read other sums from {path}")
+                if (result.same and found.fingerprints and
+                        found.fingerprints != reference.fingerprints):
+                    raise BenchError(f"{result.reader.name} found other values in {path} "
+                                     f"than in its check")
                 result.times.append(seconds)
     for workload, (path, entries) in results.items():
         for result in entries:
@@ -312,16 +455,8 @@ def verdicts(workload, entries):
         if not counted:
             lines.append(f"{target.label}: no peer read the same values")
             continue
-        fastest = min(counted, key=lambda e: e.median)
-        ratio = fastest.median / subject.median
-        met = "met" if ratio >= target.ratio else "NOT met"
-        lines.append(f"{target.label} ({fastest.reader.name}): {ratio:.2f}x, "
-                     f"target {target.ratio:g}x, {met}")
+        lines.append(target.verdict(subject, counted))
     return lines
-
-
-def mb(path):
-    return os.path.getsize(path) / 1e6
 
 
 def print_table(results, figures, rounds):
@@ -330,14 +465,18 @@ def print_table(results, figures, rounds):
     print(header)
     print("-" * len(header))
     for workload, (path, entries) in results.items():
-        print(f"{workload.name} ({mb(path):.0f} MB)")
+        megabytes = workload.megabytes(path)
+        print(f"{workload.name} ({megabytes:.0f} MB)")
         subject = entries[0]
         for result in entries:
             ratio = result.median / subject.median
             peak = f"{result.peak:9.1f}" if result.peak is not None else f"{'':>9}"
             values = "same" if result.same else "DIFFER (no ratio counts)"
             print(f"  {result.reader.name:<44} {result.median:9.3f} {result.spread * 100:6.0f}% "
-                  f"{mb(path) / result.median:7.0f} {ratio:9.2f} {peak}  {values}")
+                  f"{megabytes / result.median:7.0f} {ratio:9.2f} {peak}  {values}")
+            for part, times in getattr(result.reader, "part_times", {}).items():
+                print(f"    of which {part}: {statistics.median(times):.3f} s "
+                      f"({min(times):.3f} to {max(times):.3f})")
         for line in verdicts(workload, entries):
             print(f"    {line}")
     for figure, lines in figures:
@@ -374,10 +513,34 @@ def library_versions():
     return ", ".join(versions)
 
 
+def wine_version():
+    try:
+        return subprocess.run(["wine", "--version"], capture_output=True, text=True,
+                              check=True).stdout.strip()
+    except (OSError, subprocess.CalledProcessError):
+        return "no wine"
+
+
+def load_workloads(args):
+    """The workloads and figures that --only and --growth choose."""
+    # workloads.py imports this script by its name: let it find this very
+    # module, not a second copy with classes of its own.
+    sys.modules.setdefault("bench", sys.modules[__name__])
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import workloads
+
+    setup = workloads.Setup(os.path.abspath(args.build), os.path.abspath(args.windows_build),
+                            args.rows)
+    return [w for w in workloads.workloads(setup, args.growth) if args.only in w.name]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--child", nargs=2, metavar=("READER", "FILE"))
     parser.add_argument("--build", default="build/native")
+    parser.add_argument("--windows-build", default="build/windows")
+    parser.add_argument("--needs-wine", action="store_true",
+                        help="print whether the chosen workloads run Windows programs")
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--rows", type=int, default=5_000_000)
     parser.add_argument("--growth", action="store_true",
@@ -387,14 +550,10 @@ def main():
     if args.child:
         return child(*args.child)
 
-    # workloads.py imports this script by its name: let it find this very
-    # module, not a second copy with classes of its own.
-    sys.modules.setdefault("bench", sys.modules[__name__])
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-    import workloads
-
-    setup = workloads.Setup(os.path.abspath(args.build), args.rows)
-    chosen = [w for w in workloads.workloads(setup, args.growth) if args.only in w.name]
+    chosen = load_workloads(args)
+    if args.needs_wine:
+        print("yes" if any(item.wine for item in chosen) else "no")
+        return
     runnable, skipped = [], []
     for item in chosen:
         reason = item.available()
@@ -404,6 +563,8 @@ def main():
 
     print(f"machine: {machine()}")
     print(f"peers: {library_versions()}; files in the page cache (each read once before timing)")
+    if any(w.wine for w in timed):
+        print(f"Windows programs: 32-bit, under {wine_version()}, as whole wine processes")
     print()
     try:
         results = measure_workloads(timed, args.rounds)

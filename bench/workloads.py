@@ -3,37 +3,55 @@
 A Workload times its subject against its peers on one input file; a Figure
 measures a number of its own (memory, instructions). To add a row, add it to
 workloads() below; Setup makes the input files and names the programs.
+
+The reader's rows run vxtxt info of the native build; the host's rows run
+vxhost.exe of the Windows build under wine, as a user's host runs the
+filter: an import, the same import with its progress window under a
+display, and an export.
 """
 
 import os
 import re
+import shutil
 import subprocess
 import tempfile
 
-from bench import BenchError, Figure, LibraryCall, Program, Target, Workload, peak_rss_mib, \
-    run_process
+from bench import BenchError, Figure, Found, LibraryCall, NetOf, Overhead, Program, Reader, \
+    Target, Workload, export_data_digest, fingerprint, peak_rss_mib, run_process
 
 MIB = 1024 * 1024
+# The files here hold a main title and two column titles.
+TITLE_LINES = 3
+# Before each run of a wine program: the wine server finishes with the
+# process before, which may have freed a quarter of a gigabyte.
+WINE_SETTLE_SECONDS = 0.3
 
 
 class Setup:
-    """The build folder whose binaries are measured, and the benchmark's
-    files, made in its bench/ folder on first use."""
+    """The build folders whose binaries are measured, and the benchmark's
+    files, made in the native build's bench/ folder on first use."""
 
-    def __init__(self, build, rows):
+    def __init__(self, build, windows_build, rows):
         self.build = build
+        self.windows_build = windows_build
         self.rows = rows
 
     def binary(self, name):
         return os.path.join(self.build, "bin", name)
 
+    def windows_binary(self, name):
+        return os.path.join(self.windows_build, "bin", name)
+
+    def bench_folder(self):
+        folder = os.path.join(self.build, "bench")
+        os.makedirs(folder, exist_ok=True)
+        return folder
+
     def data_file(self, name, count, *mode):
         """A file of the generator, made once: the generator writes the
         same bytes every time, so a file of the right name is the right
         file."""
-        folder = os.path.join(self.build, "bench")
-        os.makedirs(folder, exist_ok=True)
-        path = os.path.join(folder, name)
+        path = os.path.join(self.bench_folder(), name)
         if not os.path.exists(path) or os.path.getsize(path) == 0:
             part = path + ".part"
             run_process([self.binary("vxbench_make_file"), part, str(count), *mode])
@@ -50,6 +68,14 @@ class Setup:
         return self.data_file(f"one-line-{megabytes}MB.dat", megabytes * 1000 * 1000,
                               "--one-line")
 
+    def export_sheet(self, rows):
+        """A worksheet file of `rows` x 2 doubles for vxhost's export, and
+        beside it (the same name and .npy) numpy's array of the same doubles."""
+        path = os.path.join(self.bench_folder(), f"export-values-{rows}.sheet")
+        if not (os.path.exists(path) and os.path.exists(path + ".npy")):
+            make_export_values(rows, path)
+        return path
+
     # The readers.
 
     def vxtxt_info(self):
@@ -62,10 +88,30 @@ class Setup:
                        lambda path: [self.binary("vxbench_naive"), path])
 
 
+    # The host's programs.
+
+    def vxhost(self):
+        return self.windows_binary("vxhost.exe")
+
+    def host_available(self, needs_display=False):
+        def reason():
+            if shutil.which("wine") is None:
+                return "wine is not installed"
+            if not os.path.exists(self.vxhost()):
+                return f"{self.vxhost()} is not built"
+            if needs_display and not os.environ.get("DISPLAY"):
+                return "no display (bench/run starts an Xvfb)"
+            return None
+
+        return reason
+
+
 NUMPY = "numpy.loadtxt (the call)"
 PANDAS = "pandas.read_csv (the call)"
 PANDAS_EXACT = "pandas.read_csv, round_trip (the call)"
 LITERAL = "literal fgets/strtok/strtod (whole process)"
+SAVETXT = "numpy.savetxt (the call)"
+NO_PROGRESS = "vxhost.exe import --no-progress"
 
 
 def python_peers():
@@ -95,6 +141,189 @@ def reader_workloads(setup):
         # looked for the line feed through the rest of the block again.
         Workload("vxtxt info, a file of one 300 MB line", lambda: setup.one_line_file(300),
                  setup.vxtxt_info()),
+    ]
+
+
+class DesktopUp:
+    """An untimed import of one row, which brings up the desktop process
+    that wine starts for a program's first window and keeps for about a
+    second after the last one. Before each run of two that a row compares,
+    so that both start alike whichever goes first: one that found no
+    desktop would pay its start, about 0.2 s."""
+
+    def __init__(self, vxhost, make_file):
+        self.vxhost = vxhost
+        self.make_file = make_file
+
+    def __call__(self):
+        run_process(["wine", self.vxhost, "import", self.make_file(), "--silent", "--no-progress"])
+
+
+class HostImport(Reader):
+    """vxhost.exe import FILE --silent under wine, timed as the whole
+    process. Each timed run must print result 0 and the whole file stored
+    (its last row), and any further `expect` lines; the check reads every
+    stored value from the import's trace (put C R V, V by %.17g, exact)."""
+
+    settle = WINE_SETTLE_SECONDS
+
+    def __init__(self, name, vxhost, options=(), expect=(), desktop_up=None):
+        super().__init__(name)
+        self.vxhost = vxhost
+        self.options = list(options)
+        self.expect = list(expect)
+        self.desktop_up = desktop_up
+
+    def prepare(self):
+        if self.desktop_up:
+            self.desktop_up()
+
+    def argv(self, path, *more):
+        return ["wine", self.vxhost, "import", path, "--silent"] + self.options + list(more)
+
+    def run(self, path):
+        seconds, out = run_process(self.argv(path))
+        lines = out.splitlines()
+        if "result 0x00000000" not in lines or any(line not in lines for line in self.expect):
+            raise BenchError(f"{self.name} of {path} printed:\n" + "\n".join(lines[-12:]))
+        return seconds, Found(printed_rows(lines), {})
+
+    def check(self, path):
+        import numpy
+
+        rows = self.run(path)[1].rows
+        found = numpy.empty((rows, 2))
+        stored = numpy.zeros((rows, 2), dtype=bool)
+        process = subprocess.Popen(self.argv(path, "--trace"), stdout=subprocess.PIPE)
+        for line in process.stdout:
+            if line.startswith(b"put "):
+                _, column, row, value = line.split()
+                at = (int(row), int(column))
+                if at[0] >= rows or at[1] > 1:
+                    raise BenchError(f"{self.name} stored a cell beyond {path}: {line!r}")
+                found[at] = float(value)
+                stored[at] = True
+        if process.wait() != 0:
+            raise BenchError(f"{self.name} --trace of {path} failed")
+        if not stored.all():
+            raise BenchError(f"{self.name} did not store every cell of {path}")
+        return Found(rows, {"x": fingerprint(found[:, 0]), "y": fingerprint(found[:, 1])})
+
+    def peak(self, path):
+        return peak_rss_mib(self.argv(path))
+
+
+def printed_rows(lines):
+    """The rows of the worksheet that vxhost printed, from the row number of
+    its last table line (the line before the result)."""
+    table = [line for line in lines if line[:1] == " " or line[:1].isdigit()]
+    try:
+        return int(table[-1].split()[0]) + 1
+    except (IndexError, ValueError):
+        raise BenchError("vxhost printed no table of cells") from None
+
+
+class HostExport(Reader):
+    """vxhost.exe export SHEET OUT of the rows 0 to `last_row` of columns 0
+    and 1, timed as the whole wine process. The file written is removed
+    before each run (emptying a 47 MB file inside the timed run would cost
+    more than writing a row); what it found is its data lines' digest."""
+
+    settle = WINE_SETTLE_SECONDS
+
+    def __init__(self, name, vxhost, last_row=None, desktop_up=None):
+        super().__init__(name)
+        self.vxhost = vxhost
+        self.last_row = last_row
+        self.desktop_up = desktop_up
+
+    def prepare(self):
+        if self.desktop_up:
+            self.desktop_up()
+
+    def out(self, path):
+        return path + (".vxhost-export" if self.last_row is None else ".vxhost-export-part")
+
+    def argv(self, path):
+        last = self.last_row if self.last_row is not None else sheet_rows(path) - 1
+        return ["wine", self.vxhost, "export", path, self.out(path), "--block", f"0,0,1,{last}"]
+
+    def run(self, path):
+        out = self.out(path)
+        if os.path.exists(out):
+            os.remove(out)
+        seconds, printed = run_process(self.argv(path))
+        if printed != "result 0\n":
+            raise BenchError(f"{self.name} of {path} printed {printed!r}")
+        rows, digest = export_data_digest(out, TITLE_LINES)
+        return seconds, Found(rows, {"data": digest})
+
+    def peak(self, path):
+        return peak_rss_mib(self.argv(path))
+
+
+def sheet_rows(path):
+    return int(re.search(r"-(\d+)\.sheet$", path).group(1))
+
+
+def make_export_values(rows, path):
+    """The worksheet file and the numpy array of the same `rows` x 2 doubles
+    (%.17g, as Python's repr writes them, is exact), from a fixed seed."""
+    import numpy
+
+    random = numpy.random.default_rng(20261224)
+    table = numpy.column_stack([numpy.arange(rows) * 0.001, random.uniform(-1e5, 1e5, rows)])
+    # Values whose "%f" is hard to get right, once every 97 rows: halves of
+    # the seventh decimal, -0.0, the smallest subnormal, values that round
+    # up into a new digit, a half beyond 2^31 and magnitudes of 16 to 23
+    # digits. A field too long for a line (1e300, -DBL_MAX) would make the
+    # export say that its file cannot be read back, a message box that waits
+    # for a person: the tests write those.
+    hard = [0.0078125, -0.0234375, -0.0, 5e-324, 4503599627370495.5, -1.2345678901234567e20,
+            0.9999995, 999999.9999999, 2147483647.9999995, 1e23]
+    for i, row in enumerate(range(0, rows, 97)):
+        table[row, 1] = hard[i % len(hard)]
+    numpy.save(path + ".part.npy", table)
+    with open(path + ".part", "w") as out:
+        out.write("title Bench\ncolumn-title 0 X\ncolumn-title 1 Y\n")
+        for row, (x, y) in enumerate(table):
+            out.write(f"number 0 {row} {x!r}\nnumber 1 {row} {y!r}\n")
+    os.replace(path + ".part.npy", path + ".npy")
+    os.replace(path + ".part", path)
+
+
+def host_workloads(setup):
+    vxhost = setup.vxhost()
+    progress_rows = 1_000_000
+    export_rows = 1_000_000
+    # The rows that compare two runs of vxhost start each with wine's
+    # desktop up; the import against numpy starts as a user's first run does.
+    desktop_up = DesktopUp(vxhost, lambda: setup.export_file(1))
+    shown = HostImport("vxhost.exe import, progress window shown", vxhost, ["--report-windows"],
+                       ["host-window top-level", "progress-window shown-owned-by-host"],
+                       desktop_up)
+    unseen = HostImport(NO_PROGRESS, vxhost, ["--no-progress", "--report-windows"],
+                        ["host-window top-level"], desktop_up)
+    export = NetOf("vxhost.exe export, net of one row",
+                   HostExport("vxhost.exe export, the rows", vxhost, desktop_up=desktop_up),
+                   HostExport("vxhost.exe export, one row", vxhost, last_row=0,
+                              desktop_up=desktop_up))
+    return [
+        Workload(f"vxhost import --silent, {millions(setup.rows)} rows of the %f format",
+                 lambda: setup.export_file(setup.rows),
+                 HostImport("vxhost.exe import (whole wine process)", vxhost),
+                 [LibraryCall(NUMPY, "numpy.loadtxt", WINE_SETTLE_SECONDS)],
+                 [Target("1.5x the numpy call", [NUMPY], 1.5)], setup.host_available(),
+                 wine=True),
+        Workload(f"vxhost import, {millions(progress_rows)} rows, progress window under a display",
+                 lambda: setup.export_file(progress_rows), shown, [unseen],
+                 [Overhead("the progress window", NO_PROGRESS, 1.2)],
+                 setup.host_available(needs_display=True), wine=True),
+        Workload(f"vxhost export, {millions(export_rows)} rows x 2 of the %f format",
+                 lambda: setup.export_sheet(export_rows), export,
+                 [LibraryCall(SAVETXT, "numpy.savetxt", WINE_SETTLE_SECONDS)],
+                 [Target("3x the numpy call", [SAVETXT], 3)], setup.host_available(),
+                 megabytes=lambda path: os.path.getsize(path + ".numpy-savetxt") / 1e6, wine=True),
     ]
 
 
@@ -176,7 +405,8 @@ def growth_figure(setup, rounds=3):
 
 
 def workloads(setup, growth):
-    rows = reader_workloads(setup) + [memory_figure(setup), callgrind_figure(setup)]
+    rows = reader_workloads(setup) + host_workloads(setup) + [memory_figure(setup),
+                                                               callgrind_figure(setup)]
     if growth:
         rows.append(growth_figure(setup))
     return rows

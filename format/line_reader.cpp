@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "bit_scan.h"
+
 namespace vxformat_internal {
 
 namespace {
@@ -111,14 +113,14 @@ std::size_t LineReader::CountShortLinesInSteps(std::size_t most) {
       step += 64;
       continue;
     }
-    if (step + __builtin_ctzll(lineFeeds) - open >= MAX_LINE_CHARS)
+    if (step + LowestBit(lineFeeds) - open >= MAX_LINE_CHARS)
       break;
     count += IsNumericChar(static_cast<unsigned char>(*open));
     // The lines that start after a line feed and end at the next one here.
-    const unsigned last = 63 - static_cast<unsigned>(__builtin_clzll(lineFeeds));
+    const unsigned last = HighestBit(lineFeeds);
     for (std::uint64_t starts = (lineFeeds << 1) & (~std::uint64_t{0} >> (63 - last)); starts != 0;
          starts &= starts - 1)
-      count += IsNumericChar(static_cast<unsigned char>(step[__builtin_ctzll(starts)]));
+      count += IsNumericChar(static_cast<unsigned char>(step[LowestBit(starts)]));
     open = step + last + 1;
     step += 64;
   }

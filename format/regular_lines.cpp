@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "bit_scan.h"
 #include "datafile.h"
 #include "fixed_point.h"
 #include "significand.h"
@@ -17,14 +18,35 @@ namespace {
 
 #if defined(VX_REGULAR_LINES_X86)
 
-// One bit for each of up to 64 bytes of a line, the first byte the lowest.
+// One bit for each byte of a line, the first byte the lowest: 32 bits for
+// a line whose line feed lies within its first 32 bytes, as the export's
+// lines of two values do, 64 for a longer one. A 32-bit build keeps the
+// short line's masks in single registers.
+template <typename Mask>
 struct Classes {
-  std::uint64_t lineFeed = 0;
-  std::uint64_t digit = 0;
-  std::uint64_t dot = 0;
-  std::uint64_t numeric = 0;  // digits, full stops and signs
-  std::uint64_t minus = 0;
+  Mask lineFeed = 0;
+  Mask digit = 0;
+  Mask dot = 0;
+  Mask numeric = 0;  // digits, full stops and signs
+  Mask minus = 0;
 };
+
+using NearClasses = Classes<std::uint32_t>;
+using WideClasses = Classes<std::uint64_t>;
+
+// The classes of 64 bytes from those of their two halves.
+inline WideClasses Widen(const NearClasses& low, const NearClasses& high) {
+  auto join = [](std::uint32_t first, std::uint32_t second) {
+    return first | static_cast<std::uint64_t>(second) << 32;
+  };
+  WideClasses wide;
+  wide.lineFeed = join(low.lineFeed, high.lineFeed);
+  wide.digit = join(low.digit, high.digit);
+  wide.dot = join(low.dot, high.dot);
+  wide.numeric = join(low.numeric, high.numeric);
+  wide.minus = join(low.minus, high.minus);
+  return wide;
+}
 
 // One value of a line as the conversion takes it: the bytes before `end`
 // (its separator), of which `digits` are digits and `fractionDigits` come
@@ -38,44 +60,37 @@ struct Value {
   bool negative;
 };
 
-// The lowest set bit and every bit below it.
-inline std::uint64_t UpToLowest(std::uint64_t bits) {
-  return bits ^ (bits - 1);
-}
-
-inline unsigned LowestBit(std::uint64_t bits) {
-  return static_cast<unsigned>(__builtin_ctzll(bits));
-}
-
 // Cuts a data line of `line` bytes (the bits up to its line feed) into N
 // runs, each ended by the one character after it, and checks that each is
 // a number the whole of which the conversion reads: a sign only at its
 // start, at most one full stop, a digit. Such a line cuts as the rules cut
 // it: the n-th separator is the character that ends the n-th run, and each
 // token is that run.
-template <int N>
-inline bool CutRegularLine(const Classes& classes, std::uint64_t line, Value (&values)[N]) {
-  const std::uint64_t signs = classes.numeric & ~classes.digit & ~classes.dot;
-  std::uint64_t separators = line & ~classes.numeric;
-  std::uint64_t before = 0;  // the bits up to the previous separator
+template <int N, typename Mask>
+inline bool CutRegularLine(const Classes<Mask>& classes, Mask line, Value (&values)[N]) {
+  const Mask signs = classes.numeric & ~classes.digit & ~classes.dot;
+  Mask separators = line & ~classes.numeric;
+  Mask before = 0;  // the bits up to the previous separator
   unsigned start = 0;
   for (int v = 0; v < N; ++v) {
     if (separators == 0)
       return false;
-    const std::uint64_t upToEnd = UpToLowest(separators);
+    const Mask upToEnd = UpToLowest(separators);
     const unsigned end = LowestBit(separators);
     separators &= separators - 1;
-    const std::uint64_t run = (upToEnd >> 1) & ~before;
-    const std::uint64_t first = before + 1;  // the run's first bit
-    const std::uint64_t dots = classes.dot & run;
+    const Mask run = (upToEnd >> 1) & ~before;
+    const Mask first = before + 1;  // the run's first bit
+    const Mask dots = classes.dot & run;
     if ((signs & run & ~first) != 0 || (dots & (dots - 1)) != 0 || (classes.digit & run) == 0)
       return false;
+    // Every byte of the run is numeric: its digits are all but its full
+    // stop and its sign.
     Value& value = values[v];
     value.end = end;
     value.hasDot = dots != 0;
     value.integerEnd = value.hasDot ? LowestBit(dots) : end;
     value.fractionDigits = value.hasDot ? end - value.integerEnd - 1 : 0;
-    value.digits = static_cast<unsigned>(__builtin_popcountll(classes.digit & run));
+    value.digits = end - start - (value.hasDot ? 1 : 0) - ((signs & first) != 0 ? 1 : 0);
     value.negative = ((classes.minus >> start) & 1) != 0;
     before = upToEnd;
     start = end + 1;
@@ -96,11 +111,11 @@ struct ExportValue {
 // stop and six digits, then its separator. Its numeric characters that are
 // no digits are the full stops seven places before the separators and
 // minus signs where values start, and nothing else.
-template <int N>
-inline bool CutExportLine(const Classes& classes, std::uint64_t line, ExportValue (&values)[N]) {
-  std::uint64_t separators = line & ~classes.numeric;
-  std::uint64_t cuts = 0;
-  std::uint64_t cut = 0;
+template <int N, typename Mask>
+inline bool CutExportLine(const Classes<Mask>& classes, Mask line, ExportValue (&values)[N]) {
+  Mask separators = line & ~classes.numeric;
+  Mask cuts = 0;
+  Mask cut = 0;
   unsigned start = 0;
   for (int v = 0; v < N; ++v) {
     if (separators == 0)
@@ -117,9 +132,9 @@ inline bool CutExportLine(const Classes& classes, std::uint64_t line, ExportValu
       return false;
     start = end + 1;
   }
-  const std::uint64_t span = cut - 1;
-  const std::uint64_t starts = ((cuts << 1) | 1) & span;
-  const std::uint64_t fullStops = cuts >> 7;
+  const Mask span = cut - 1;
+  const Mask starts = ((cuts << 1) | 1) & span;
+  const Mask fullStops = cuts >> 7;
   return (fullStops & ~classes.dot) == 0 &&
          (classes.numeric & ~classes.digit & span) == (fullStops | (classes.minus & starts));
 }
@@ -179,24 +194,24 @@ struct SignedScales {
 constexpr SignedScales kSignedScales = {{{1e6, 1e6}, {-1e6, 1e6}, {1e6, -1e6}, {-1e6, -1e6}}};
 
 struct Ssse3 {
-  // The classes of the 32 bytes at p + offset (0 or 32), into their bits.
-  [[gnu::target("ssse3")]] static inline void Classify(const char* p, unsigned offset,
-                                                       Classes& classes) {
+  // The classes of the 32 bytes at p.
+  [[gnu::target("ssse3")]] static inline NearClasses Classify(const char* p) {
+    NearClasses classes;
     for (unsigned half = 0; half < 32; half += 16) {
-      const __m128i bytes = Load(p + offset + half);
+      const __m128i bytes = Load(p + half);
       const __m128i fromZero = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
       const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(fromZero, _mm_set1_epi8(9)), fromZero);
       const __m128i dot = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'));
       const __m128i minus = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'));
       const __m128i sign = _mm_or_si128(minus, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')));
       const __m128i lineFeed = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
-      const unsigned shift = offset + half;
-      classes.lineFeed |= Bits(lineFeed) << shift;
-      classes.digit |= Bits(digit) << shift;
-      classes.dot |= Bits(dot) << shift;
-      classes.numeric |= Bits(_mm_or_si128(_mm_or_si128(digit, dot), sign)) << shift;
-      classes.minus |= Bits(minus) << shift;
+      classes.lineFeed |= Bits(lineFeed) << half;
+      classes.digit |= Bits(digit) << half;
+      classes.dot |= Bits(dot) << half;
+      classes.numeric |= Bits(_mm_or_si128(_mm_or_si128(digit, dot), sign)) << half;
+      classes.minus |= Bits(minus) << half;
     }
+    return classes;
   }
 
   // The digit lanes of a value of at most 15 digits: the 16 bytes that end
@@ -308,7 +323,7 @@ struct Ssse3 {
     return _mm_madd_epi16(_mm_packs_epi32(firstFours, secondFours), tenThousands);
   }
 
-  [[gnu::target("ssse3")]] static inline std::uint64_t Bits(__m128i lanes) {
+  [[gnu::target("ssse3")]] static inline std::uint32_t Bits(__m128i lanes) {
     return static_cast<std::uint32_t>(_mm_movemask_epi8(lanes));
   }
 
@@ -323,9 +338,8 @@ struct Ssse3 {
 // has it: GCC for 32-bit Windows does not align the 32-byte values it keeps
 // on the stack.
 struct Avx2 {
-  [[gnu::target("avx2,bmi,bmi2")]] static inline void Classify(const char* p, unsigned offset,
-                                                               Classes& classes) {
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + offset));
+  [[gnu::target("avx2,bmi,bmi2")]] static inline NearClasses Classify(const char* p) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i fromZero = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
     const __m256i digit =
         _mm256_cmpeq_epi8(_mm256_min_epu8(fromZero, _mm256_set1_epi8(9)), fromZero);
@@ -333,11 +347,13 @@ struct Avx2 {
     const __m256i minus = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-'));
     const __m256i sign = _mm256_or_si256(minus, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('+')));
     const __m256i lineFeed = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n'));
-    classes.lineFeed |= Bits(lineFeed) << offset;
-    classes.digit |= Bits(digit) << offset;
-    classes.dot |= Bits(dot) << offset;
-    classes.numeric |= Bits(_mm256_or_si256(_mm256_or_si256(digit, dot), sign)) << offset;
-    classes.minus |= Bits(minus) << offset;
+    NearClasses classes;
+    classes.lineFeed = Bits(lineFeed);
+    classes.digit = Bits(digit);
+    classes.dot = Bits(dot);
+    classes.numeric = Bits(_mm256_or_si256(_mm256_or_si256(digit, dot), sign));
+    classes.minus = Bits(minus);
+    return classes;
   }
 
   [[gnu::target("avx2,bmi,bmi2")]] static inline double Short(const char* line,
@@ -368,7 +384,7 @@ struct Avx2 {
     return Ssse3::Long(line, value, result);
   }
 
-  [[gnu::target("avx2,bmi,bmi2")]] static inline std::uint64_t Bits(__m256i lanes) {
+  [[gnu::target("avx2,bmi,bmi2")]] static inline std::uint32_t Bits(__m256i lanes) {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(lanes));
   }
 
@@ -408,21 +424,41 @@ inline bool TwoValues(const char* line, const Value& first, const Value& second,
   return OneValue<Isa>(line, first, firstValue) && OneValue<Isa>(line, second, secondValue);
 }
 
-// The classes of the line at p, its length before its line feed, and
-// whether it lies whole before `end`: false for a line longer than 64
-// bytes (a line feed within 64 bytes lies well inside the piece limit) and
-// for one that `end` cuts.
-template <class Isa>
-inline bool ClassifyLine(const char* p, const char* end, Classes& classes, unsigned& length) {
+// What became of a line that a taker looked at.
+enum class LineTaken {
+  kTaken,     // stored, or skipped as a line that holds no data
+  kRefused,   // not of the shape the taker reads
+  kNotWhole,  // longer than 64 bytes, or cut by the end of the bytes given
+};
+
+// Hands the classes of the line at p to take(classes), which answers
+// whether it took the line, and sets `length` to the bytes before its line
+// feed. In a 32-bit build the classes are 32-bit masks when the line feed
+// lies within 32 bytes, else 64-bit ones; a 64-bit build keeps a 64-bit
+// mask in one register anyway, and one width for every line makes its loop
+// shorter. A line whose line feed lies within 64 bytes lies well inside the
+// piece limit.
+template <class Isa, class Take>
+inline LineTaken OnLine(const char* p, const char* end, unsigned& length, Take take) {
   static_assert(64 < MAX_LINE_CHARS, "a line found in 64 bytes is one piece");
-  Isa::Classify(p, 0, classes);
-  if (classes.lineFeed == 0) {
-    Isa::Classify(p, 32, classes);
-    if (classes.lineFeed == 0)
-      return false;
+  const NearClasses near = Isa::Classify(p);
+  if (near.lineFeed != 0) {
+    length = LowestBit(near.lineFeed);
+    if (p + length >= end)
+      return LineTaken::kNotWhole;
+#if defined(__x86_64__)
+    return take(Widen(near, NearClasses())) ? LineTaken::kTaken : LineTaken::kRefused;
+#else
+    return take(near) ? LineTaken::kTaken : LineTaken::kRefused;
+#endif
   }
-  length = LowestBit(classes.lineFeed);
-  return p + length < end;
+  const WideClasses wide = Widen(near, Isa::Classify(p + 32));
+  if (wide.lineFeed == 0)
+    return LineTaken::kNotWhole;
+  length = LowestBit(wide.lineFeed);
+  if (p + length >= end)
+    return LineTaken::kNotWhole;
+  return take(wide) ? LineTaken::kTaken : LineTaken::kRefused;
 }
 
 // Lines of any regular shape, the export's among them, from `p` on, for at
@@ -431,23 +467,23 @@ template <class Isa, int N>
 inline const char* TakeOtherLines(const char* p, const char* const end, double* const (&columns)[3],
                                   std::size_t& row, std::size_t capacity, unsigned most) {
   const std::size_t last = row + most < capacity ? row + most : capacity;
-  Classes classes;
-  unsigned length;
-  while (row < last && ClassifyLine<Isa>(p, end, classes, length)) {
-    if ((classes.numeric & 1) != 0) {
-      Value values[N];
-      double found[3];
-      if (!CutRegularLine(classes, UpToLowest(classes.lineFeed), values) ||
-          !TwoValues<Isa>(p, values[0], values[1], found[0], found[1]) ||
-          (N == 3 && !OneValue<Isa>(p, values[N - 1], found[2])))
-        break;
-      for (int v = 0; v < N; ++v)
-        columns[v][row] = found[v];
-      ++row;
-    }
+  unsigned length = 0;
+  auto take = [&](const auto& classes) {
+    if ((classes.numeric & 1) == 0)
+      return true;
+    Value values[N];
+    double found[3];
+    if (!CutRegularLine(classes, UpToLowest(classes.lineFeed), values) ||
+        !TwoValues<Isa>(p, values[0], values[1], found[0], found[1]) ||
+        (N == 3 && !OneValue<Isa>(p, values[N - 1], found[2])))
+      return false;
+    for (int v = 0; v < N; ++v)
+      columns[v][row] = found[v];
+    ++row;
+    return true;
+  };
+  while (row < last && OnLine<Isa>(p, end, length, take) == LineTaken::kTaken)
     p += length + 1;
-    classes = Classes();
-  }
   return p;
 }
 
@@ -457,44 +493,50 @@ using OtherLinesTaker = const char* (*)(const char* p, const char* end, double* 
 // How a stretch of the export's own lines ended.
 enum class Stop { kDone, kOtherShape };
 
-// The export's own lines from `p` on, for as long as they come, with no
-// call in the loop, so that its constants stay in registers.
+// The export's own lines from `p` on, for as long as they come: a loop of
+// its own, with no call in it and its row in a register, so that its
+// constants stay in registers too.
 template <class Isa, int N>
 inline const char* TakeExportLines(const char* p, const char* const end,
-                                   double* const (&columns)[3], std::size_t& row,
+                                   double* const (&rowColumns)[3], std::size_t& nextRow,
                                    std::size_t capacity, Stop& stop) {
-  stop = Stop::kDone;
-  while (row < capacity) {
-    Classes classes;
-    unsigned length;
-    if (!ClassifyLine<Isa>(p, end, classes, length))
-      break;
-    if ((classes.numeric & 1) != 0) {
-      ExportValue exported[N];
-      if (!CutExportLine(classes, UpToLowest(classes.lineFeed), exported)) {
-        stop = Stop::kOtherShape;
-        break;
-      }
-      Isa::StoreExport(p, exported, columns, row);
-      ++row;
-    }
+  double* const columns[3] = {rowColumns[0], rowColumns[1], rowColumns[2]};
+  std::size_t row = nextRow;
+  unsigned length = 0;
+  auto take = [&](const auto& classes) {
+    if ((classes.numeric & 1) == 0)
+      return true;
+    ExportValue exported[N];
+    if (!CutExportLine(classes, UpToLowest(classes.lineFeed), exported))
+      return false;
+    Isa::StoreExport(p, exported, columns, row);
+    ++row;
+    return true;
+  };
+  LineTaken taken = LineTaken::kTaken;
+  while (row < capacity && (taken = OnLine<Isa>(p, end, length, take)) == LineTaken::kTaken)
     p += length + 1;
-  }
+  stop = taken == LineTaken::kRefused ? Stop::kOtherShape : Stop::kDone;
+  nextRow = row;
   return p;
 }
+
+using ExportLinesTaker = const char* (*)(const char* p, const char* end,
+                                         double* const (&columns)[3], std::size_t& row,
+                                         std::size_t capacity, Stop& stop);
 
 // The lines from `p` on, as RegularLineTaker says. The export's own lines
 // take the shortest way; at a line of another shape, `other` takes that
 // line and those after it for a stretch, and then the export's are tried
 // again. A line that neither takes goes to the pieces.
-template <class Isa, int N, OtherLinesTaker other>
+template <ExportLinesTaker exported, OtherLinesTaker other>
 inline const char* TakeLines(const char* p, const char* const end, RowSink& rows) {
   constexpr unsigned kStretch = 64;
   double* const columns[3] = {rows.columns[0], rows.columns[1], rows.columns[2]};
   std::size_t row = rows.row;
   for (;;) {
     Stop stop;
-    p = TakeExportLines<Isa, N>(p, end, columns, row, rows.capacity, stop);
+    p = exported(p, end, columns, row, rows.capacity, stop);
     if (stop != Stop::kOtherShape)
       break;
     const char* const next = other(p, end, columns, row, rows.capacity, kStretch);
@@ -516,9 +558,15 @@ template <int N>
 }
 
 template <int N>
-[[gnu::target("ssse3"), gnu::flatten]] const char* TakeLinesSsse3(const char* begin,
-                                                                  const char* end, RowSink& rows) {
-  return TakeLines<Ssse3, N, OtherLinesSsse3<N>>(begin, end, rows);
+[[gnu::target("ssse3"), gnu::flatten, gnu::noinline]] const char* ExportLinesSsse3(
+    const char* p, const char* end, double* const (&columns)[3], std::size_t& row,
+    std::size_t capacity, Stop& stop) {
+  return TakeExportLines<Ssse3, N>(p, end, columns, row, capacity, stop);
+}
+
+template <int N>
+const char* TakeLinesSsse3(const char* begin, const char* end, RowSink& rows) {
+  return TakeLines<ExportLinesSsse3<N>, OtherLinesSsse3<N>>(begin, end, rows);
 }
 
 #if defined(__x86_64__)
@@ -529,11 +577,20 @@ template <int N>
   return TakeOtherLines<Avx2, N>(p, end, columns, row, capacity, most);
 }
 
+// Unlike the SSSE3 one, inlined into the whole: with sixteen registers the
+// export's loop needs no function of its own, and the call cost time.
+template <int N>
+[[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] inline const char* ExportLinesAvx2(
+    const char* p, const char* end, double* const (&columns)[3], std::size_t& row,
+    std::size_t capacity, Stop& stop) {
+  return TakeExportLines<Avx2, N>(p, end, columns, row, capacity, stop);
+}
+
 template <int N>
 [[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] const char* TakeLinesAvx2(const char* begin,
                                                                          const char* end,
                                                                          RowSink& rows) {
-  return TakeLines<Avx2, N, OtherLinesAvx2<N>>(begin, end, rows);
+  return TakeLines<ExportLinesAvx2<N>, OtherLinesAvx2<N>>(begin, end, rows);
 }
 #endif
 

@@ -18,11 +18,3 @@ const char* BlockRefusal(const Block& block, std::uint32_t rows, std::uint32_t c
   }
   return nullptr;
 }
-
-int SheetColumn(const BlockIndexes& block, int startColumn, std::uint32_t col) {
-  return static_cast<int>(static_cast<std::uint32_t>(startColumn) + (col - block.firstCol));
-}
-
-int SheetRow(const BlockIndexes& block, int startRow, std::uint32_t row) {
-  return static_cast<int>(static_cast<std::uint32_t>(startRow) + (row - block.firstRow));
-}

@@ -39,7 +39,13 @@ struct BlockIndexes {
 // (startColumn, startRow), every other as far from it as in the file.
 // Positions wrap as the host's own 32-bit arithmetic would rather than
 // overflow.
-int SheetColumn(const BlockIndexes& block, int startColumn, std::uint32_t col);
-int SheetRow(const BlockIndexes& block, int startRow, std::uint32_t row);
+// Inline: the cell loop asks for both on every cell.
+inline int SheetColumn(const BlockIndexes& block, int startColumn, std::uint32_t col) {
+  return static_cast<int>(static_cast<std::uint32_t>(startColumn) + (col - block.firstCol));
+}
+
+inline int SheetRow(const BlockIndexes& block, int startRow, std::uint32_t row) {
+  return static_cast<int>(static_cast<std::uint32_t>(startRow) + (row - block.firstRow));
+}
 
 #endif  // VX_IMPORT_BLOCKCHECK_H
