@@ -5,6 +5,7 @@
 
 #include "BlockCheck.h"
 #include "ProgressPercent.h"
+#include "ProgressText.h"
 #include "RangeDialog.h"
 #include "ReadRefusal.h"
 #include "StopMessage.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-// "Row %d, Column %d" with the longest two numbers, and room to spare.
-constexpr int kProgressTextSize = 64;
 constexpr int kTitleCopySize = 1000;
 constexpr UINT kCellsPerUpdate = 100;
 constexpr int kProgressStyle = 59;
@@ -180,7 +179,7 @@ void ImportRun::StoreCells(const BlockIndexes& block, ProgressHandle progress) {
       if (progress == nullptr || sinceUpdate < kCellsPerUpdate)
         continue;
       sinceUpdate -= kCellsPerUpdate;
-      wsprintfA(progressText_, "Row %d, Column %d", row, col);
+      FormatProgressText(progressText_, static_cast<int>(row), static_cast<int>(col));
       const int percent = ProgressPercent(storedCount, totalCells);
       if (ProgressUpdate(progress, percent, kProgressFullScale, progressText_, 0) != 0)
         return;

@@ -34,10 +34,11 @@ struct Progress {
   // reports it.
   bool stopRequested = false;
   // When the window last showed an update (GetTickCount), and its bar's
-  // range then.
+  // range then: a new bar's own range is 0 to 100, the one every import
+  // asks for, so the bar is sent a range only when a caller wants another.
   bool shown = false;
   DWORD shownAt = 0;
-  int fullScale = 0;
+  int fullScale = 100;
 };
 
 struct Library {
