@@ -102,7 +102,7 @@ TEST(RegularLines, TakeTheUsualShapesWithTheValuesOfThePieces) {
       {2, "1 2 3\n"},    // a third value the file has no room for
       {2, "0.12345678901234567 -12.345678901234567\n"},  // 17 digits
       {2, "1234567890123456.7 0.123456789012345678\n"},
-      {2, "9007199254740993 1234567890123456\n"},            // beyond 2^53
+      {2, "9007199254740993 1234567890123456\n"},           // beyond 2^53
       {2, "0.000000000000000001 -0.123456789012345678\n"},  // 19 fraction digits
       {2, "0000000000000001.5 2\n"},
       {2, "1000000000.000000\t-1e1\t\n"},  // the export with ten integer digits
@@ -140,6 +140,10 @@ TEST(RegularLines, LeaveEveryOtherLineToThePieces) {
       "123456789012345678901 2\n",           // 21 digits
       "12345678901234567.123 2\n",           // 20 digits
       "1.00000000000000000001 2\n",          // 21 digits
+      // Like the export's lines but for one character.
+      "12345.7.9012\t5\t\n",     // the full stops seven before both separators
+      "1+000000\t2.000000\t\n",  // a sign where the full stop belongs
+      "1.000000\t2.000000-\n",   // a sign that ends a value
   };
   for (LineParser parser : VectorParsers()) {
     for (const std::string& line : cases) {
