@@ -25,9 +25,9 @@ namespace {
 template <typename Mask>
 struct Classes {
   Mask lineFeed = 0;
-  Mask digit = 0;
   Mask dot = 0;
   Mask numeric = 0;  // digits, full stops and signs
+  Mask other = 0;    // the numeric characters that are no digits
   Mask minus = 0;
 };
 
@@ -41,7 +41,7 @@ inline WideClasses Widen(const NearClasses& low, const NearClasses& high) {
   };
   WideClasses wide;
   wide.lineFeed = join(low.lineFeed, high.lineFeed);
-  wide.digit = join(low.digit, high.digit);
+  wide.other = join(low.other, high.other);
   wide.dot = join(low.dot, high.dot);
   wide.numeric = join(low.numeric, high.numeric);
   wide.minus = join(low.minus, high.minus);
@@ -68,7 +68,7 @@ struct Value {
 // token is that run.
 template <int N, typename Mask>
 inline bool CutRegularLine(const Classes<Mask>& classes, Mask line, Value (&values)[N]) {
-  const Mask signs = classes.numeric & ~classes.digit & ~classes.dot;
+  const Mask signs = classes.other & ~classes.dot;
   Mask separators = line & ~classes.numeric;
   Mask before = 0;  // the bits up to the previous separator
   unsigned start = 0;
@@ -81,7 +81,7 @@ inline bool CutRegularLine(const Classes<Mask>& classes, Mask line, Value (&valu
     const Mask run = (upToEnd >> 1) & ~before;
     const Mask first = before + 1;  // the run's first bit
     const Mask dots = classes.dot & run;
-    if ((signs & run & ~first) != 0 || (dots & (dots - 1)) != 0 || (classes.digit & run) == 0)
+    if ((signs & run & ~first) != 0 || (dots & (dots - 1)) != 0 || (run & ~classes.other) == 0)
       return false;
     // Every byte of the run is numeric: its digits are all but its full
     // stop and its sign.
@@ -174,9 +174,10 @@ struct Ssse3 {
       const __m128i sign = _mm_or_si128(minus, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')));
       const __m128i lineFeed = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
       classes.lineFeed |= Bits(lineFeed) << half;
-      classes.digit |= Bits(digit) << half;
+      const __m128i other = _mm_or_si128(dot, sign);
       classes.dot |= Bits(dot) << half;
-      classes.numeric |= Bits(_mm_or_si128(_mm_or_si128(digit, dot), sign)) << half;
+      classes.numeric |= Bits(_mm_or_si128(digit, other)) << half;
+      classes.other |= Bits(other) << half;
       classes.minus |= Bits(minus) << half;
     }
     return classes;
@@ -227,7 +228,7 @@ struct Ssse3 {
   [[gnu::target("ssse3")]] static inline ExportConstants MakeExportConstants() {
     ExportConstants constants = {
         _mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 1, 0, 10, 1, 10, 1, 10, 1),
-        _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1),
+        _mm_setr_epi8(100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1),
         _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1), _mm_set1_epi32(10000000),
         _mm_set1_epi64x(0x4330000000000000LL)};
     __asm__(""
@@ -278,12 +279,9 @@ struct Ssse3 {
   // half and the seven digits from lane 8 on the second.
   [[gnu::target("ssse3")]] static inline __m128d ExportSignificands(
       __m128i first, __m128i second, const ExportConstants& constants) {
-    const __m128i firstFours =
-        _mm_madd_epi16(_mm_maddubs_epi16(first, constants.tens), constants.hundreds);
-    const __m128i secondFours =
-        _mm_madd_epi16(_mm_maddubs_epi16(second, constants.tens), constants.hundreds);
     const __m128i halves =
-        _mm_madd_epi16(_mm_packs_epi32(firstFours, secondFours), constants.tenThousands);
+        Fours(_mm_maddubs_epi16(first, constants.tens), _mm_maddubs_epi16(second, constants.tens),
+              constants.hundreds, constants.tenThousands);
     const __m128i wholes =
         _mm_add_epi64(_mm_mul_epu32(halves, constants.firstHalfScale), _mm_srli_epi64(halves, 32));
     return _mm_sub_pd(_mm_castsi128_pd(_mm_or_si128(wholes, constants.twoTo52)),
@@ -323,11 +321,19 @@ struct Ssse3 {
   // digits: lanes 0 and 1 for the first, 2 and 3 for the second.
   [[gnu::target("ssse3")]] static inline __m128i Eights(__m128i first, __m128i second) {
     const __m128i tens = _mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1);
-    const __m128i hundreds = _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1);
+    const __m128i hundreds =
+        _mm_setr_epi8(100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1);
     const __m128i tenThousands = _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1);
-    const __m128i firstFours = _mm_madd_epi16(_mm_maddubs_epi16(first, tens), hundreds);
-    const __m128i secondFours = _mm_madd_epi16(_mm_maddubs_epi16(second, tens), hundreds);
-    return _mm_madd_epi16(_mm_packs_epi32(firstFours, secondFours), tenThousands);
+    return Fours(_mm_maddubs_epi16(first, tens), _mm_maddubs_epi16(second, tens), hundreds,
+                 tenThousands);
+  }
+
+  // The pairs of digits of two vectors, each at most 99 and so a byte, as
+  // the numbers of their halves of eight digits.
+  [[gnu::target("ssse3")]] static inline __m128i Fours(__m128i firstPairs, __m128i secondPairs,
+                                                       __m128i hundreds, __m128i tenThousands) {
+    return _mm_madd_epi16(_mm_maddubs_epi16(_mm_packus_epi16(firstPairs, secondPairs), hundreds),
+                          tenThousands);
   }
 
   [[gnu::target("ssse3")]] static inline std::uint32_t Bits(__m128i lanes) {
@@ -356,9 +362,10 @@ struct Avx2 {
     const __m256i lineFeed = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n'));
     NearClasses classes;
     classes.lineFeed = Bits(lineFeed);
-    classes.digit = Bits(digit);
+    const __m256i other = _mm256_or_si256(dot, sign);
     classes.dot = Bits(dot);
-    classes.numeric = Bits(_mm256_or_si256(_mm256_or_si256(digit, dot), sign));
+    classes.numeric = Bits(_mm256_or_si256(digit, other));
+    classes.other = Bits(other);
     classes.minus = Bits(minus);
     return classes;
   }
@@ -449,7 +456,7 @@ inline bool CutExportLine(const char* text, const Classes<Mask>& classes, Mask l
   const Mask starts = ((ends << 1) | 1) & span;
   const Mask fullStops = ends >> 7;
   return (fullStops & ~classes.dot) == 0 &&
-         (classes.numeric & ~classes.digit & span) == (fullStops | (classes.minus & starts));
+         (classes.other & span) == (fullStops | (classes.minus & starts));
 }
 
 // Whether the value goes through the lanes whole (at most 15 digits), in
