@@ -73,7 +73,8 @@ inline bool CutRegularLine(const Classes<Mask>& classes, Mask line, Value (&valu
   Mask before = 0;  // the bits up to the previous separator
   unsigned start = 0;
   for (int v = 0; v < N; ++v) {
-    if (separators == 0)
+    // The first is always there: the line feed, if no other.
+    if (v > 0 && separators == 0)
       return false;
     const Mask upToEnd = UpToLowest(separators);
     const unsigned end = LowestBit(separators);
@@ -224,16 +225,20 @@ struct Ssse3 {
   };
 
   // GCC would otherwise fold each constant into the loop again and build
-  // it there for every line; the empty asm hides their values from it.
+  // it there for every line; the empty asm hides their values from it. A
+  // 32-bit build, with eight vector registers, does better with the
+  // constants that GCC folds into its instructions.
   [[gnu::target("ssse3")]] static inline ExportConstants MakeExportConstants() {
     ExportConstants constants = {
         _mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 1, 0, 10, 1, 10, 1, 10, 1),
         _mm_setr_epi8(100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1),
         _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1), _mm_set1_epi32(10000000),
         _mm_set1_epi64x(0x4330000000000000LL)};
+#if defined(__x86_64__)
     __asm__(""
             : "+x"(constants.tens), "+x"(constants.hundreds), "+x"(constants.tenThousands),
               "+x"(constants.firstHalfScale), "+x"(constants.twoTo52));
+#endif
     return constants;
   }
 
@@ -436,7 +441,9 @@ inline bool CutExportLine(const char* text, const Classes<Mask>& classes, Mask l
   unsigned start = 0;
   cut.minuses = 0;
   for (int v = 0; v < N; ++v) {
-    if (separators == 0)
+    // The line feed ends the line and is no numeric character: the first
+    // separator is always there.
+    if (v > 0 && separators == 0)
       return false;
     last = separators & (~separators + 1);
     separators ^= last;
