@@ -509,13 +509,13 @@ enum class LineTaken {
 // mask in one register anyway, and one width for every line makes its loop
 // shorter. A line whose line feed lies within 64 bytes lies well inside the
 // piece limit.
-template <class Isa, class Take>
+template <class Isa, bool kNearEnd = true, class Take>
 inline LineTaken OnLine(const char* p, const char* end, unsigned& length, Take take) {
   static_assert(64 < MAX_LINE_CHARS, "a line found in 64 bytes is one piece");
   const NearClasses near = Isa::Classify(p);
   if (near.lineFeed != 0) {
     length = LowestBit(near.lineFeed);
-    if (p + length >= end)
+    if (kNearEnd && p + length >= end)
       return LineTaken::kNotWhole;
 #if defined(__x86_64__)
     return take(Widen(near, NearClasses())) ? LineTaken::kTaken : LineTaken::kRefused;
@@ -527,7 +527,7 @@ inline LineTaken OnLine(const char* p, const char* end, unsigned& length, Take t
   if (wide.lineFeed == 0)
     return LineTaken::kNotWhole;
   length = LowestBit(wide.lineFeed);
-  if (p + length >= end)
+  if (kNearEnd && p + length >= end)
     return LineTaken::kNotWhole;
   return take(wide) ? LineTaken::kTaken : LineTaken::kRefused;
 }
@@ -586,7 +586,13 @@ inline const char* TakeExportLines(const char* p, const char* const end,
     return true;
   };
   LineTaken taken = LineTaken::kTaken;
-  while (row < capacity && (taken = OnLine<Isa>(p, end, length, take)) == LineTaken::kTaken)
+  // Up to 64 bytes before the end, every line feed found lies before it.
+  const char* const farFromEnd = end - p > 64 ? end - 64 : p;
+  while (row < capacity && p < farFromEnd &&
+         (taken = OnLine<Isa, false>(p, end, length, take)) == LineTaken::kTaken)
+    p += length + 1;
+  while (taken == LineTaken::kTaken && row < capacity &&
+         (taken = OnLine<Isa>(p, end, length, take)) == LineTaken::kTaken)
     p += length + 1;
   stop = taken == LineTaken::kRefused ? Stop::kOtherShape : Stop::kDone;
   nextRow = row;
