@@ -430,8 +430,7 @@ struct Avx2 {
 // stop and six digits, then its separator. Its numeric characters that are
 // no digits are the full stops seven places before the separators and
 // minus signs where values start, and nothing else. Each value's lanes are
-// loaded as soon as its length is known, so that little has to wait in
-// registers for the checks that follow.
+// loaded once its length is known to fit them.
 template <class Isa, int N, typename Mask>
 inline bool CutExportLine(const char* text, const Classes<Mask>& classes, Mask line,
                           ExportLine<N>& cut) {
@@ -508,7 +507,8 @@ enum class LineTaken {
 // lies within 32 bytes, else 64-bit ones; a 64-bit build keeps a 64-bit
 // mask in one register anyway, and one width for every line makes its loop
 // shorter. A line whose line feed lies within 64 bytes lies well inside the
-// piece limit.
+// piece limit. kNearEnd false says that p lies more than 64 bytes before
+// `end`, so that any line feed found lies before it.
 template <class Isa, bool kNearEnd = true, class Take>
 inline LineTaken OnLine(const char* p, const char* end, unsigned& length, Take take) {
   static_assert(64 < MAX_LINE_CHARS, "a line found in 64 bytes is one piece");
