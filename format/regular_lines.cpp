@@ -25,9 +25,9 @@ namespace {
 template <typename Mask>
 struct Classes {
   Mask lineFeed = 0;
-  Mask digit = 0;
   Mask dot = 0;
   Mask numeric = 0;  // digits, full stops and signs
+  Mask other = 0;    // the numeric characters that are no digits
   Mask minus = 0;
 };
 
@@ -41,7 +41,7 @@ inline WideClasses Widen(const NearClasses& low, const NearClasses& high) {
   };
   WideClasses wide;
   wide.lineFeed = join(low.lineFeed, high.lineFeed);
-  wide.digit = join(low.digit, high.digit);
+  wide.other = join(low.other, high.other);
   wide.dot = join(low.dot, high.dot);
   wide.numeric = join(low.numeric, high.numeric);
   wide.minus = join(low.minus, high.minus);
@@ -68,12 +68,13 @@ struct Value {
 // token is that run.
 template <int N, typename Mask>
 inline bool CutRegularLine(const Classes<Mask>& classes, Mask line, Value (&values)[N]) {
-  const Mask signs = classes.numeric & ~classes.digit & ~classes.dot;
+  const Mask signs = classes.other & ~classes.dot;
   Mask separators = line & ~classes.numeric;
   Mask before = 0;  // the bits up to the previous separator
   unsigned start = 0;
   for (int v = 0; v < N; ++v) {
-    if (separators == 0)
+    // The first is always there: the line feed, if no other.
+    if (v > 0 && separators == 0)
       return false;
     const Mask upToEnd = UpToLowest(separators);
     const unsigned end = LowestBit(separators);
@@ -81,7 +82,7 @@ inline bool CutRegularLine(const Classes<Mask>& classes, Mask line, Value (&valu
     const Mask run = (upToEnd >> 1) & ~before;
     const Mask first = before + 1;  // the run's first bit
     const Mask dots = classes.dot & run;
-    if ((signs & run & ~first) != 0 || (dots & (dots - 1)) != 0 || (classes.digit & run) == 0)
+    if ((signs & run & ~first) != 0 || (dots & (dots - 1)) != 0 || (run & ~classes.other) == 0)
       return false;
     // Every byte of the run is numeric: its digits are all but its full
     // stop and its sign.
@@ -98,46 +99,14 @@ inline bool CutRegularLine(const Classes<Mask>& classes, Mask line, Value (&valu
   return true;
 }
 
-// One value of the export's own line: the bytes before `end` (its
-// separator), `digits` of them digits, and whether a minus opens it.
-struct ExportValue {
-  unsigned end;
-  unsigned digits;
-  unsigned minus;  // 1 for a minus sign, else 0
+// The export's own line as the conversion takes it: the 16 bytes that end
+// at each value's separator, all but the value's digits and full stop
+// cleared, and one bit for each value that a minus opens.
+template <int N>
+struct ExportLine {
+  __m128i lanes[N];
+  unsigned minuses;
 };
-
-// The export's own line, the usual one, checked with less work: each value
-// as "%f" writes it, a minus or none, up to nine integer digits, a full
-// stop and six digits, then its separator. Its numeric characters that are
-// no digits are the full stops seven places before the separators and
-// minus signs where values start, and nothing else.
-template <int N, typename Mask>
-inline bool CutExportLine(const Classes<Mask>& classes, Mask line, ExportValue (&values)[N]) {
-  Mask separators = line & ~classes.numeric;
-  Mask cuts = 0;
-  Mask cut = 0;
-  unsigned start = 0;
-  for (int v = 0; v < N; ++v) {
-    if (separators == 0)
-      return false;
-    cut = separators & (~separators + 1);
-    separators ^= cut;
-    cuts |= cut;
-    const unsigned end = LowestBit(cut);
-    const unsigned minus = static_cast<unsigned>((classes.minus >> start) & 1);
-    // The run less its full stop and its sign: six to fifteen digits, so
-    // that the place of its full stop lies within it.
-    values[v] = {end, end - start - 1 - minus, minus};
-    if (values[v].digits - 6 > 9)
-      return false;
-    start = end + 1;
-  }
-  const Mask span = cut - 1;
-  const Mask starts = ((cuts << 1) | 1) & span;
-  const Mask fullStops = cuts >> 7;
-  return (fullStops & ~classes.dot) == 0 &&
-         (classes.numeric & ~classes.digit & span) == (fullStops | (classes.minus & starts));
-}
 
 // 16 zero bytes, then 16 of 0x0F: the 16 bytes from offset n keep the last
 // n lanes of a vector, and of a digit's character its value.
@@ -206,9 +175,10 @@ struct Ssse3 {
       const __m128i sign = _mm_or_si128(minus, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')));
       const __m128i lineFeed = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
       classes.lineFeed |= Bits(lineFeed) << half;
-      classes.digit |= Bits(digit) << half;
+      const __m128i other = _mm_or_si128(dot, sign);
       classes.dot |= Bits(dot) << half;
-      classes.numeric |= Bits(_mm_or_si128(_mm_or_si128(digit, dot), sign)) << half;
+      classes.numeric |= Bits(_mm_or_si128(digit, other)) << half;
+      classes.other |= Bits(other) << half;
       classes.minus |= Bits(minus) << half;
     }
     return classes;
@@ -244,25 +214,51 @@ struct Ssse3 {
     secondValue = Negated(_mm_cvtsd_f64(_mm_unpackhi_pd(values, values)), second.negative);
   }
 
-  // The export's values of a line into their columns, two at a time: the
-  // digit lanes of each with its full stop shuffled out, each significand,
-  // then each value scaled and signed by one division.
+  // The constants of the export's conversion, made once for a stretch of
+  // lines rather than again for each line.
+  struct ExportConstants {
+    __m128i tens;  // the full stop's lane weighs nothing
+    __m128i hundreds;
+    __m128i tenThousands;
+    __m128i firstHalfScale;
+    __m128i twoTo52;
+  };
+
+  // GCC would otherwise fold each constant into the loop again and build
+  // it there for every line; the empty asm hides their values from it. A
+  // 32-bit build, with eight vector registers, does better with the
+  // constants that GCC folds into its instructions.
+  [[gnu::target("ssse3")]] static inline ExportConstants MakeExportConstants() {
+    ExportConstants constants = {
+        _mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 1, 0, 10, 1, 10, 1, 10, 1),
+        _mm_setr_epi8(100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1),
+        _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1), _mm_set1_epi32(10000000),
+        _mm_set1_epi64x(0x4330000000000000LL)};
+#if defined(__x86_64__)
+    __asm__(""
+            : "+x"(constants.tens), "+x"(constants.hundreds), "+x"(constants.tenThousands),
+              "+x"(constants.firstHalfScale), "+x"(constants.twoTo52));
+#endif
+    return constants;
+  }
+
+  // The export's values of a line into their columns, two at a time: each
+  // significand from its lanes, then each value scaled and signed by one
+  // division.
   template <int N>
-  [[gnu::target("ssse3")]] static inline void StoreExport(const char* line,
-                                                          const ExportValue (&values)[N],
+  [[gnu::target("ssse3")]] static inline void StoreExport(const ExportLine<N>& line,
+                                                          const ExportConstants& constants,
                                                           double* const (&columns)[3],
                                                           std::size_t row) {
-    const __m128d pair =
-        _mm_div_pd(Significands(Eights(ExportLanes(line, values[0]), ExportLanes(line, values[1]))),
-                   _mm_load_pd(kSignedScales.pairs[values[0].minus | values[1].minus << 1]));
+    const __m128d pair = _mm_div_pd(ExportSignificands(line.lanes[0], line.lanes[1], constants),
+                                    _mm_load_pd(kSignedScales.pairs[line.minuses & 3]));
     _mm_storel_pd(columns[0] + row, pair);
     _mm_storeh_pd(columns[1] + row, pair);
     if (N == 3) {
-      const ExportValue& last = values[N - 1];
-      const __m128i lanes = ExportLanes(line, last);
+      const __m128i lanes = line.lanes[N - 1];
       _mm_storel_pd(columns[N - 1] + row,
-                    _mm_div_pd(Significands(Eights(lanes, lanes)),
-                               _mm_load_pd(kSignedScales.pairs[last.minus * 3])));
+                    _mm_div_pd(ExportSignificands(lanes, lanes, constants),
+                               _mm_load_pd(kSignedScales.pairs[(line.minuses >> 2) * 3])));
     }
   }
 
@@ -276,11 +272,25 @@ struct Ssse3 {
     return _mm_sub_pd(_mm_castsi128_pd(_mm_or_si128(wholes, twoTo52)), _mm_castsi128_pd(twoTo52));
   }
 
-  [[gnu::target("ssse3")]] static inline __m128i ExportLanes(const char* line,
-                                                             const ExportValue& value) {
-    return _mm_and_si128(
-        _mm_shuffle_epi8(Load(line + value.end - 16), Load(kDropFullStop.lanes[6])),
-        Load(kLastDigits + value.digits));
+  // The export's value in the 16 lanes that end at its separator, its full
+  // stop always in lane 9: the lanes before it cleared, and of the others
+  // the value of each digit's character.
+  [[gnu::target("ssse3")]] static inline __m128i ExportLanes(const char* end, unsigned lanes) {
+    return _mm_and_si128(Load(end - 16), Load(kLastDigits + lanes));
+  }
+
+  // The significands of two export values in their lanes: the full stop's
+  // lane weighs nothing, so that the eight lanes before it make the first
+  // half and the seven digits from lane 8 on the second.
+  [[gnu::target("ssse3")]] static inline __m128d ExportSignificands(
+      __m128i first, __m128i second, const ExportConstants& constants) {
+    const __m128i halves =
+        Fours(_mm_maddubs_epi16(first, constants.tens), _mm_maddubs_epi16(second, constants.tens),
+              constants.hundreds, constants.tenThousands);
+    const __m128i wholes =
+        _mm_add_epi64(_mm_mul_epu32(halves, constants.firstHalfScale), _mm_srli_epi64(halves, 32));
+    return _mm_sub_pd(_mm_castsi128_pd(_mm_or_si128(wholes, constants.twoTo52)),
+                      _mm_castsi128_pd(constants.twoTo52));
   }
 
   // The integer digits that end at the full stop and the last 16 fraction
@@ -316,11 +326,19 @@ struct Ssse3 {
   // digits: lanes 0 and 1 for the first, 2 and 3 for the second.
   [[gnu::target("ssse3")]] static inline __m128i Eights(__m128i first, __m128i second) {
     const __m128i tens = _mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1);
-    const __m128i hundreds = _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1);
+    const __m128i hundreds =
+        _mm_setr_epi8(100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1, 100, 1);
     const __m128i tenThousands = _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1);
-    const __m128i firstFours = _mm_madd_epi16(_mm_maddubs_epi16(first, tens), hundreds);
-    const __m128i secondFours = _mm_madd_epi16(_mm_maddubs_epi16(second, tens), hundreds);
-    return _mm_madd_epi16(_mm_packs_epi32(firstFours, secondFours), tenThousands);
+    return Fours(_mm_maddubs_epi16(first, tens), _mm_maddubs_epi16(second, tens), hundreds,
+                 tenThousands);
+  }
+
+  // The pairs of digits of two vectors, each at most 99 and so a byte, as
+  // the numbers of their halves of eight digits.
+  [[gnu::target("ssse3")]] static inline __m128i Fours(__m128i firstPairs, __m128i secondPairs,
+                                                       __m128i hundreds, __m128i tenThousands) {
+    return _mm_madd_epi16(_mm_maddubs_epi16(_mm_packus_epi16(firstPairs, secondPairs), hundreds),
+                          tenThousands);
   }
 
   [[gnu::target("ssse3")]] static inline std::uint32_t Bits(__m128i lanes) {
@@ -349,9 +367,10 @@ struct Avx2 {
     const __m256i lineFeed = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n'));
     NearClasses classes;
     classes.lineFeed = Bits(lineFeed);
-    classes.digit = Bits(digit);
+    const __m256i other = _mm256_or_si256(dot, sign);
     classes.dot = Bits(dot);
-    classes.numeric = Bits(_mm256_or_si256(_mm256_or_si256(digit, dot), sign));
+    classes.numeric = Bits(_mm256_or_si256(digit, other));
+    classes.other = Bits(other);
     classes.minus = Bits(minus);
     return classes;
   }
@@ -371,12 +390,23 @@ struct Avx2 {
     Ssse3::ShortPair(line, first, second, firstValue, secondValue);
   }
 
+  using ExportConstants = Ssse3::ExportConstants;
+
+  [[gnu::target("avx2,bmi,bmi2")]] static inline ExportConstants MakeExportConstants() {
+    return Ssse3::MakeExportConstants();
+  }
+
+  [[gnu::target("avx2,bmi,bmi2")]] static inline __m128i ExportLanes(const char* end,
+                                                                     unsigned lanes) {
+    return Ssse3::ExportLanes(end, lanes);
+  }
+
   template <int N>
-  [[gnu::target("avx2,bmi,bmi2")]] static inline void StoreExport(const char* line,
-                                                                  const ExportValue (&values)[N],
+  [[gnu::target("avx2,bmi,bmi2")]] static inline void StoreExport(const ExportLine<N>& line,
+                                                                  const ExportConstants& constants,
                                                                   double* const (&columns)[3],
                                                                   std::size_t row) {
-    Ssse3::StoreExport(line, values, columns, row);
+    Ssse3::StoreExport(line, constants, columns, row);
   }
 
   [[gnu::target("avx2,bmi,bmi2")]] static inline bool Long(const char* line, const Value& value,
@@ -394,6 +424,46 @@ struct Avx2 {
 };
 
 #endif  // __x86_64__
+
+// The export's own line, the usual one, checked with less work: each value
+// as "%f" writes it, a minus or none, up to nine integer digits, a full
+// stop and six digits, then its separator. Its numeric characters that are
+// no digits are the full stops seven places before the separators and
+// minus signs where values start, and nothing else. Each value's lanes are
+// loaded once its length is known to fit them.
+template <class Isa, int N, typename Mask>
+inline bool CutExportLine(const char* text, const Classes<Mask>& classes, Mask line,
+                          ExportLine<N>& cut) {
+  Mask separators = line & ~classes.numeric;
+  Mask ends = 0;
+  Mask last = 0;
+  unsigned start = 0;
+  cut.minuses = 0;
+  for (int v = 0; v < N; ++v) {
+    // The line feed ends the line and is no numeric character: the first
+    // separator is always there.
+    if (v > 0 && separators == 0)
+      return false;
+    last = separators & (~separators + 1);
+    separators ^= last;
+    ends |= last;
+    const unsigned end = LowestBit(last);
+    const unsigned minus = static_cast<unsigned>((classes.minus >> start) & 1);
+    // The run less its sign: seven to sixteen bytes, so that the place of
+    // its full stop lies within it and the whole fits one vector.
+    const unsigned lanes = end - start - minus;
+    if (lanes - 7 > 9)
+      return false;
+    cut.lanes[v] = Isa::ExportLanes(text + end, lanes);
+    cut.minuses |= minus << v;
+    start = end + 1;
+  }
+  const Mask span = last - 1;
+  const Mask starts = ((ends << 1) | 1) & span;
+  const Mask fullStops = ends >> 7;
+  return (fullStops & ~classes.dot) == 0 &&
+         (classes.other & span) == (fullStops | (classes.minus & starts));
+}
 
 // Whether the value goes through the lanes whole (at most 15 digits), in
 // parts (at most 16 integer digits and 19 in all), or not at all.
@@ -437,14 +507,15 @@ enum class LineTaken {
 // lies within 32 bytes, else 64-bit ones; a 64-bit build keeps a 64-bit
 // mask in one register anyway, and one width for every line makes its loop
 // shorter. A line whose line feed lies within 64 bytes lies well inside the
-// piece limit.
-template <class Isa, class Take>
+// piece limit. kNearEnd false says that p lies more than 64 bytes before
+// `end`, so that any line feed found lies before it.
+template <class Isa, bool kNearEnd = true, class Take>
 inline LineTaken OnLine(const char* p, const char* end, unsigned& length, Take take) {
   static_assert(64 < MAX_LINE_CHARS, "a line found in 64 bytes is one piece");
   const NearClasses near = Isa::Classify(p);
   if (near.lineFeed != 0) {
     length = LowestBit(near.lineFeed);
-    if (p + length >= end)
+    if (kNearEnd && p + length >= end)
       return LineTaken::kNotWhole;
 #if defined(__x86_64__)
     return take(Widen(near, NearClasses())) ? LineTaken::kTaken : LineTaken::kRefused;
@@ -456,7 +527,7 @@ inline LineTaken OnLine(const char* p, const char* end, unsigned& length, Take t
   if (wide.lineFeed == 0)
     return LineTaken::kNotWhole;
   length = LowestBit(wide.lineFeed);
-  if (p + length >= end)
+  if (kNearEnd && p + length >= end)
     return LineTaken::kNotWhole;
   return take(wide) ? LineTaken::kTaken : LineTaken::kRefused;
 }
@@ -503,18 +574,25 @@ inline const char* TakeExportLines(const char* p, const char* const end,
   double* const columns[3] = {rowColumns[0], rowColumns[1], rowColumns[2]};
   std::size_t row = nextRow;
   unsigned length = 0;
+  const typename Isa::ExportConstants constants = Isa::MakeExportConstants();
   auto take = [&](const auto& classes) {
     if ((classes.numeric & 1) == 0)
       return true;
-    ExportValue exported[N];
-    if (!CutExportLine(classes, UpToLowest(classes.lineFeed), exported))
+    ExportLine<N> line;
+    if (!CutExportLine<Isa>(p, classes, UpToLowest(classes.lineFeed), line))
       return false;
-    Isa::StoreExport(p, exported, columns, row);
+    Isa::StoreExport(line, constants, columns, row);
     ++row;
     return true;
   };
   LineTaken taken = LineTaken::kTaken;
-  while (row < capacity && (taken = OnLine<Isa>(p, end, length, take)) == LineTaken::kTaken)
+  // Up to 64 bytes before the end, every line feed found lies before it.
+  const char* const farFromEnd = end - p > 64 ? end - 64 : p;
+  while (row < capacity && p < farFromEnd &&
+         (taken = OnLine<Isa, false>(p, end, length, take)) == LineTaken::kTaken)
+    p += length + 1;
+  while (taken == LineTaken::kTaken && row < capacity &&
+         (taken = OnLine<Isa>(p, end, length, take)) == LineTaken::kTaken)
     p += length + 1;
   stop = taken == LineTaken::kRefused ? Stop::kOtherShape : Stop::kDone;
   nextRow = row;

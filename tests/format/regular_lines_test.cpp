@@ -27,7 +27,10 @@ struct Taken {
   std::vector<std::vector<double>> rows;
 };
 
-Taken Take(LineParser parser, int values, const std::string& lines, std::size_t capacity = 100) {
+// The last `hidden` bytes of `lines` lie past the end that the parser is
+// given, as the next block's bytes would.
+Taken Take(LineParser parser, int values, const std::string& lines, std::size_t capacity = 100,
+           std::size_t hidden = 0) {
   const std::size_t before = vxformat_internal::kLookBehind;
   std::vector<char> buffer(before + lines.size() + vxformat_internal::kReadAhead, '7');
   std::memcpy(buffer.data() + before, lines.data(), lines.size());
@@ -37,7 +40,7 @@ Taken Take(LineParser parser, int values, const std::string& lines, std::size_t 
   RowSink rows{{columns[0].data(), columns[1].data(), columns[2].data()}, 0, capacity};
   const char* const begin = buffer.data() + before;
   const char* const stop =
-      vxformat_internal::RegularLines(parser, values)(begin, begin + lines.size(), rows);
+      vxformat_internal::RegularLines(parser, values)(begin, begin + lines.size() - hidden, rows);
   Taken taken{static_cast<std::size_t>(stop - begin), {}};
   for (std::size_t row = 0; row < rows.row; ++row) {
     std::vector<double> stored;
@@ -102,7 +105,7 @@ TEST(RegularLines, TakeTheUsualShapesWithTheValuesOfThePieces) {
       {2, "1 2 3\n"},    // a third value the file has no room for
       {2, "0.12345678901234567 -12.345678901234567\n"},  // 17 digits
       {2, "1234567890123456.7 0.123456789012345678\n"},
-      {2, "9007199254740993 1234567890123456\n"},            // beyond 2^53
+      {2, "9007199254740993 1234567890123456\n"},           // beyond 2^53
       {2, "0.000000000000000001 -0.123456789012345678\n"},  // 19 fraction digits
       {2, "0000000000000001.5 2\n"},
       {2, "1000000000.000000\t-1e1\t\n"},  // the export with ten integer digits
@@ -140,6 +143,10 @@ TEST(RegularLines, LeaveEveryOtherLineToThePieces) {
       "123456789012345678901 2\n",           // 21 digits
       "12345678901234567.123 2\n",           // 20 digits
       "1.00000000000000000001 2\n",          // 21 digits
+      // Like the export's lines but for one character.
+      "12345.7.9012\t5\t\n",     // the full stops seven before both separators
+      "1+000000\t2.000000\t\n",  // a sign where the full stop belongs
+      "1.000000\t2.000000-\n",   // a sign that ends a value
   };
   for (LineParser parser : VectorParsers()) {
     for (const std::string& line : cases) {
@@ -179,8 +186,17 @@ TEST(RegularLines, WidthAndLengthLimits) {
     ASSERT_EQ(longest.size(), 64u);
     EXPECT_EQ(Take(parser, 2, longest).consumed, 64u);
     EXPECT_EQ(Take(parser, 2, "0" + longest).consumed, 0u);
-    // A line feed must end the line before the end of the bytes.
+    // A line feed must end the line before the end of the bytes, after a
+    // long run of lines too.
     EXPECT_EQ(Take(parser, 2, "1 2").consumed, 0u);
+    std::string run;
+    for (int row = 0; row < 20; ++row)
+      run += "1.000000\t-2.500000\t\r\n";
+    for (std::size_t hidden : {std::size_t{1}, std::size_t{5}}) {
+      const Taken cut = Take(parser, 2, run + "3.000000\t4.000000\t\r\n", 100, hidden);
+      EXPECT_EQ(cut.consumed, run.size()) << hidden << " bytes past the end";
+      EXPECT_EQ(cut.rows.size(), 20u);
+    }
   }
 }
 
