@@ -57,6 +57,7 @@ void BlockStack<Slot>::Shrink(std::size_t count) {
 template <typename Slot>
 void RowRuns<Slot>::PutAnywhere(std::int64_t row, const Slot& slot) {
   rising_ = runs_.end();
+  risingRow_ = kNoRow;
   const typename Runs::iterator upper = runs_.upper_bound(row);
   const typename Runs::iterator lower = upper == runs_.begin() ? runs_.end() : std::prev(upper);
   if (lower != runs_.end() && row < End(lower)) {
@@ -73,8 +74,7 @@ void RowRuns<Slot>::PutAnywhere(std::int64_t row, const Slot& slot) {
       Join(lower, upper);
       return;
     }
-    rising_ = lower;
-    risingLimit_ = upper != runs_.end() ? First(upper) : INT64_MAX;
+    RiseOn(lower, upper != runs_.end() ? First(upper) : INT64_MAX);
     return;
   }
   if (upper != runs_.end() && row == First(upper) - 1) {
@@ -84,8 +84,8 @@ void RowRuns<Slot>::PutAnywhere(std::int64_t row, const Slot& slot) {
   }
   Run run;
   run.up.Push(slot);
-  rising_ = runs_.emplace_hint(upper, row, std::move(run));
-  risingLimit_ = upper != runs_.end() ? First(upper) : INT64_MAX;
+  RiseOn(runs_.emplace_hint(upper, row, std::move(run)),
+         upper != runs_.end() ? First(upper) : INT64_MAX);
 }
 
 template <typename Slot>

@@ -60,16 +60,19 @@ class RowRuns {
   // Throws std::bad_alloc when there is no memory for the slot; the runs
   // are then as they were.
   void Put(std::int64_t row, const Slot& slot) {
-    if (rising_ != runs_.end() && row == End(rising_) && row + 1 < risingLimit_)
-      rising_->second.up.Push(slot);
-    else
+    if (row != risingRow_) {
       PutAnywhere(row, slot);
+      return;
+    }
+    rising_->second.up.Push(slot);
+    risingRow_ = row + 2 < risingLimit_ ? row + 1 : kNoRow;
   }
   // Null when no slot is stored there.
   const Slot* Find(std::int64_t row) const;
   void Clear() {
     runs_.clear();
     rising_ = runs_.end();
+    risingRow_ = kNoRow;
   }
 
   // Calls visit(row, slot) for every stored slot, by increasing row.
@@ -105,6 +108,12 @@ class RowRuns {
     return run->second.down[static_cast<std::size_t>(run->first - 1 - row)];
   }
   void PutAnywhere(std::int64_t row, const Slot& slot);
+  // The run that stores at its top, below `limit`, go to from now on.
+  void RiseOn(typename Runs::iterator run, std::int64_t limit) {
+    rising_ = run;
+    risingLimit_ = limit;
+    risingRow_ = End(run) + 1 < limit ? End(run) : kNoRow;
+  }
   void Join(typename Runs::iterator lower, typename Runs::iterator upper);
 
   Runs runs_;
@@ -114,6 +123,11 @@ class RowRuns {
   // one push onto the same run.
   typename Runs::iterator rising_ = runs_.end();
   std::int64_t risingLimit_ = 0;
+  // The row that is one push onto the rising run: its top, unless that
+  // would reach the next run, whose joining PutAnywhere handles. A row
+  // number of the worksheet is an int, so kNoRow matches none.
+  static constexpr std::int64_t kNoRow = INT64_MIN;
+  std::int64_t risingRow_ = kNoRow;
 };
 
 class CellColumn {

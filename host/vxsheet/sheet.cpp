@@ -37,16 +37,22 @@ Library& TheLibrary() {
   return library;
 }
 
-Worksheet* FindSheet(SheetHandle sheet) {
+Worksheet* FindListedSheet(SheetHandle sheet) {
   Library& library = TheLibrary();
-  if (sheet == library.recentHandle && library.recentSheet != nullptr)
-    return library.recentSheet;
   auto found = library.sheets.find(sheet);
   if (found == library.sheets.end())
     return nullptr;
   library.recentHandle = sheet;
   library.recentSheet = found->second.get();
   return library.recentSheet;
+}
+
+// Inline, so that the millions of calls on one worksheet cost a test each.
+inline Worksheet* FindSheet(SheetHandle sheet) {
+  Library& library = TheLibrary();
+  if (sheet == library.recentHandle && library.recentSheet != nullptr)
+    return library.recentSheet;
+  return FindListedSheet(sheet);
 }
 
 void ReportToSink(VxSheetCall call, SheetHandle sheet, int column, int row, int failed,

@@ -9,21 +9,10 @@ const std::string& Worksheet::ColumnTitle(int column) const {
   return found == columnTitles_.end() ? kNone : found->second;
 }
 
-void Worksheet::Put(int column, int row, const CellValue& cell) {
+CellColumn* Worksheet::ColumnForPut(int column) {
   RecentColumn& recent = recent_[static_cast<unsigned>(column) % recent_.size()];
-  if (recent.cells == nullptr || recent.column != column)
-    recent = {column, &columns_[column]};
-  recent.cells->Put(row, cell);
-  if (!hasCells_) {
-    hasCells_ = true;
-    firstColumn_ = lastColumn_ = column;
-    firstRow_ = lastRow_ = row;
-    return;
-  }
-  firstColumn_ = std::min(firstColumn_, column);
-  lastColumn_ = std::max(lastColumn_, column);
-  firstRow_ = std::min(firstRow_, row);
-  lastRow_ = std::max(lastRow_, row);
+  recent = {column, &columns_[column]};
+  return recent.cells;
 }
 
 bool Worksheet::Find(int column, int row, CellValue& cell) const {

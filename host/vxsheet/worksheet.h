@@ -5,6 +5,7 @@
 #ifndef VX_HOST_VXSHEET_WORKSHEET_H
 #define VX_HOST_VXSHEET_WORKSHEET_H
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -25,8 +26,15 @@ class Worksheet {
   const std::string& ColumnTitle(int column) const;
   const std::map<int, std::string>& ColumnTitles() const { return columnTitles_; }
 
-  // Throws std::bad_alloc when there is no memory for the cell.
-  void Put(int column, int row, const CellValue& cell);
+  // Throws std::bad_alloc when there is no memory for the cell. Inline: an
+  // import stores millions of cells into the columns it stored last.
+  void Put(int column, int row, const CellValue& cell) {
+    const RecentColumn& recent = recent_[static_cast<unsigned>(column) % recent_.size()];
+    CellColumn* cells =
+        recent.cells != nullptr && recent.column == column ? recent.cells : ColumnForPut(column);
+    cells->Put(row, cell);
+    Extend(column, row);
+  }
   // False, leaving `cell` as it was, when no cell is stored there.
   bool Find(int column, int row, CellValue& cell) const;
 
@@ -49,6 +57,20 @@ class Worksheet {
  private:
   // Null when the column holds no cell.
   const CellColumn* FindColumn(int column) const;
+  // The column, made when it holds no cell yet, and remembered as recent.
+  CellColumn* ColumnForPut(int column);
+  void Extend(int column, int row) {
+    if (!hasCells_) {
+      hasCells_ = true;
+      firstColumn_ = lastColumn_ = column;
+      firstRow_ = lastRow_ = row;
+      return;
+    }
+    firstColumn_ = std::min(firstColumn_, column);
+    lastColumn_ = std::max(lastColumn_, column);
+    firstRow_ = std::min(firstRow_, row);
+    lastRow_ = std::max(lastRow_, row);
+  }
 
   std::optional<std::string> title_;
   std::map<int, std::string> columnTitles_;
