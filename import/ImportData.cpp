@@ -169,8 +169,9 @@ void ImportRun::StoreCells(const BlockIndexes& block, ProgressHandle progress) {
   CellValue cell;
   for (UINT row = block.firstRow; row <= block.lastRow; ++row) {
     for (UINT col = block.firstCol; col <= block.lastCol; ++col) {
-      const double value = columns_.column(col)[row];
-      CellSetNumber(&cell, &value);
+      // Straight from the column: a copy through the x87 stack would quiet
+      // a signalling NaN.
+      CellSetNumber(&cell, &columns_.column(col)[row]);
       if (SheetPutCell(sheet_, &cell, SheetColumn(block, startColumn_, col),
                        SheetRow(block, startRow_, row), kPutCellOne, kPutCellThirtyTwo) != 0)
         continue;
