@@ -56,8 +56,7 @@ void BlockStack<Slot>::Shrink(std::size_t count) {
 // its anchor, or to the run of the least anchor above it, below its anchor.
 template <typename Slot>
 void RowRuns<Slot>::PutAnywhere(std::int64_t row, const Slot& slot) {
-  rising_ = runs_.end();
-  risingRow_ = kNoRow;
+  StopRising();
   const typename Runs::iterator upper = runs_.upper_bound(row);
   const typename Runs::iterator lower = upper == runs_.begin() ? runs_.end() : std::prev(upper);
   if (lower != runs_.end() && row < End(lower)) {
@@ -133,11 +132,11 @@ template class RowRuns<CellValue>;
 // The first record that is no plain number turns the column's numbers into
 // records, in order of rows; without the memory for that the column stays
 // as it was.
-void CellColumn::PutRecord(std::int64_t row, const CellValue& cell) {
+void CellColumn::PutRecord(int row, const CellValue& cell) {
   if (records_ == nullptr) {
     auto records = std::make_unique<RowRuns<CellValue>>();
     numbers_.ForEach([&records](std::int64_t at, std::uint64_t number) {
-      records->Put(at, NumberCellOf(number));
+      records->Put(static_cast<int>(at), NumberCellOf(number));
     });
     records->Put(row, cell);
     records_ = std::move(records);

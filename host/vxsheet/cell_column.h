@@ -8,6 +8,8 @@
 #ifndef VX_HOST_VXSHEET_CELL_COLUMN_H
 #define VX_HOST_VXSHEET_CELL_COLUMN_H
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -29,11 +31,19 @@ class BlockStack {
   // Throws std::bad_alloc, leaving the stack as it was, when there is no
   // memory for a new block.
   void Push(const Slot& slot) {
-    if (freeSlots_ == 0)
+    if (!TryPushInBlock(slot)) {
       AddBlock();
+      TryPushInBlock(slot);
+    }
+  }
+  // False, leaving the stack as it was, when the last block is full.
+  bool TryPushInBlock(const Slot& slot) {
+    if (freeSlots_ == 0)
+      return false;
     *nextSlot_++ = slot;
     --freeSlots_;
     ++count_;
+    return true;
   }
   // Forgets the slots from `count` on; their blocks stay for later pushes.
   void Shrink(std::size_t count);
@@ -59,20 +69,27 @@ class RowRuns {
 
   // Throws std::bad_alloc when there is no memory for the slot; the runs
   // are then as they were.
-  void Put(std::int64_t row, const Slot& slot) {
-    if (row != risingRow_) {
+  void Put(int row, const Slot& slot) {
+    if (!TryRise(row, slot))
       PutAnywhere(row, slot);
-      return;
-    }
-    rising_->second.up.Push(slot);
-    risingRow_ = row + 2 < risingLimit_ ? row + 1 : kNoRow;
+  }
+  // The usual store of an import: the row on top of the rising run, where
+  // its block has room. False, with the runs as they were, for any other;
+  // never throws. True means the row below was stored already. A row of
+  // the worksheet is an int, so this stays in 32-bit words.
+  bool TryRise(int row, const Slot& slot) {
+    if (static_cast<std::uint32_t>(row) != risingRow_ || risingRoom_ == 0 ||
+        !risingTop_->TryPushInBlock(slot))
+      return false;
+    ++risingRow_;
+    --risingRoom_;
+    return true;
   }
   // Null when no slot is stored there.
   const Slot* Find(std::int64_t row) const;
   void Clear() {
     runs_.clear();
-    rising_ = runs_.end();
-    risingRow_ = kNoRow;
+    StopRising();
   }
 
   // Calls visit(row, slot) for every stored slot, by increasing row.
@@ -108,38 +125,49 @@ class RowRuns {
     return run->second.down[static_cast<std::size_t>(run->first - 1 - row)];
   }
   void PutAnywhere(std::int64_t row, const Slot& slot);
-  // The run that stores at its top, below `limit`, go to from now on.
+  // The run that stores at its top, below `limit`, go to from now on: the
+  // rows from its top up to two below the limit (the row below the limit
+  // joins the runs, which PutAnywhere does), and none past INT_MAX.
   void RiseOn(typename Runs::iterator run, std::int64_t limit) {
-    rising_ = run;
-    risingLimit_ = limit;
-    risingRow_ = End(run) + 1 < limit ? End(run) : kNoRow;
+    const std::int64_t top = End(run);
+    const std::int64_t last = std::min<std::int64_t>(limit - 2, INT_MAX);
+    risingTop_ = &run->second.up;
+    risingRow_ = static_cast<std::uint32_t>(top);
+    risingRoom_ =
+        top <= last ? static_cast<std::uint32_t>(std::min<std::int64_t>(last - top + 1, UINT32_MAX))
+                    : 0;
+  }
+  void StopRising() {
+    risingTop_ = nullptr;
+    risingRoom_ = 0;
   }
   void Join(typename Runs::iterator lower, typename Runs::iterator upper);
 
   Runs runs_;
-  // The run that the last store made one row longer at its top, and the
-  // first row of the next run above it: an import stores each column's
-  // rows one after the other, and while they stay below that row, each is
-  // one push onto the same run.
-  typename Runs::iterator rising_ = runs_.end();
-  std::int64_t risingLimit_ = 0;
-  // The row that is one push onto the rising run: its top, unless that
-  // would reach the next run, whose joining PutAnywhere handles. A row
-  // number of the worksheet is an int, so kNoRow matches none.
-  static constexpr std::int64_t kNoRow = INT64_MIN;
-  std::int64_t risingRow_ = kNoRow;
+  // The top of the run that the last store made one row longer, the row
+  // that is one push onto it, and how many such pushes there are before it
+  // would reach the next run: an import stores each column's rows one
+  // after the other, and each is then one push onto the same run.
+  BlockStack<Slot>* risingTop_ = nullptr;
+  std::uint32_t risingRow_ = 0;
+  std::uint32_t risingRoom_ = 0;
 };
 
 class CellColumn {
  public:
   // Throws std::bad_alloc when there is no memory for the cell; the column
   // is then as it was.
-  void Put(std::int64_t row, const CellValue& cell) {
+  void Put(int row, const CellValue& cell) {
     std::uint64_t number;
     if (records_ == nullptr && IsMadeNumberCell(cell, number))
       numbers_.Put(row, number);
     else
       PutRecord(row, cell);
+  }
+  // A number on top of the column's rising run (RowRuns::TryRise).
+  bool TryRise(int row, const CellValue& cell) {
+    std::uint64_t number;
+    return records_ == nullptr && IsMadeNumberCell(cell, number) && numbers_.TryRise(row, number);
   }
   // False, leaving `cell` as it was, when no cell is stored there.
   bool Find(std::int64_t row, CellValue& cell) const;
@@ -156,7 +184,7 @@ class CellColumn {
 
  private:
   // A record that is not just a number needs all 16 bytes kept.
-  void PutRecord(std::int64_t row, const CellValue& cell);
+  void PutRecord(int row, const CellValue& cell);
 
   RowRuns<std::uint64_t> numbers_;
   // Once the column holds a cell that is no plain number, every cell.

@@ -32,9 +32,12 @@ struct Library {
   std::set<int> failingPuts;
 };
 
+// Made when the library loads, not on its first use, so that a call asks
+// no question of whether it has been made.
+Library theLibrary;
+
 Library& TheLibrary() {
-  static Library library;
-  return library;
+  return theLibrary;
 }
 
 Worksheet* FindListedSheet(SheetHandle sheet) {
@@ -86,10 +89,38 @@ void CopyOut(const std::string& text, LPSTR buffer, int capacity) {
   buffer[length] = '\0';
 }
 
-bool PutFailsByPlan() {
-  Library& library = TheLibrary();
-  ++library.putCalls;
+// Whether the put that was counted last is one the control interface asked
+// to fail.
+bool PutFailsByPlan(const Library& library) {
   return !library.failingPuts.empty() && library.failingPuts.count(library.putCalls) != 0;
+}
+
+// The store of nearly every cell of an import, and nothing to tell of it: a
+// number on the worksheet of the last call, one row on in a column stored
+// just before, while nobody listens and no failure is planned.
+inline bool PutRisingQuietly(const Library& library, SheetHandle sheet, const CellValue* cell,
+                             int column, int row) {
+  return cell != nullptr && sheet == library.recentHandle && library.recentSheet != nullptr &&
+         !library.sink.installed() && library.failingPuts.empty() &&
+         library.recentSheet->TryRise(column, row, *cell);
+}
+
+// Any other put, counted already. Out of line, so that the quiet store
+// keeps to a few registers.
+[[gnu::noinline]] int PutCounted(SheetHandle sheet, const CellValue* cell, int column, int row) {
+  bool failed = PutFailsByPlan(TheLibrary());
+  Worksheet* target = FindSheet(sheet);
+  if (target == nullptr || cell == nullptr)
+    failed = true;
+  if (!failed) {
+    try {
+      target->Put(column, row, *cell);
+    } catch (...) {
+      failed = true;
+    }
+  }
+  Report(VXSHEET_PUT_CELL, sheet, column, row, failed ? 1 : 0, cell, nullptr);
+  return failed ? 1 : 0;
 }
 
 }  // namespace
@@ -128,19 +159,11 @@ VXSHEET_API int WINAPI CellSetNumber(CellValue* cell, const double* number) {
 
 VXSHEET_API int WINAPI SheetPutCell(SheetHandle sheet, const CellValue* cell, int column, int row,
                                     int /*one*/, int /*thirtyTwo*/) {
-  bool failed = PutFailsByPlan();
-  Worksheet* target = FindSheet(sheet);
-  if (target == nullptr || cell == nullptr)
-    failed = true;
-  if (!failed) {
-    try {
-      target->Put(column, row, *cell);
-    } catch (...) {
-      failed = true;
-    }
-  }
-  Report(VXSHEET_PUT_CELL, sheet, column, row, failed ? 1 : 0, cell, nullptr);
-  return failed ? 1 : 0;
+  Library& library = TheLibrary();
+  ++library.putCalls;
+  if (PutRisingQuietly(library, sheet, cell, column, row))
+    return 0;
+  return PutCounted(sheet, cell, column, row);
 }
 
 // ---- Export side ----

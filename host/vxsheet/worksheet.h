@@ -35,6 +35,17 @@ class Worksheet {
     cells->Put(row, cell);
     Extend(column, row);
   }
+  // The store that an import makes of nearly every cell (CellColumn::TryRise),
+  // into one of the recent columns; false, with nothing changed, for any
+  // other. Never throws. The row below is stored already, so of the extent
+  // only the last row can change.
+  bool TryRise(int column, int row, const CellValue& cell) {
+    const RecentColumn& recent = recent_[static_cast<unsigned>(column) % recent_.size()];
+    if (recent.cells == nullptr || recent.column != column || !recent.cells->TryRise(row, cell))
+      return false;
+    lastRow_ = std::max(lastRow_, row);
+    return true;
+  }
   // False, leaving `cell` as it was, when no cell is stored there.
   bool Find(int column, int row, CellValue& cell) const;
 

@@ -303,6 +303,7 @@ TEST_F(WorksheetCells, EveryOrderOfStoresReadsBack) {
       {"every other row, then the gaps", Concat(Rows(0, 3000, 2), Rows(1, 3001, 2))},
       {"negative rows across zero", Rows(-2500, 2500, 1)},
       {"the ends of the rows", {INT_MIN, INT_MAX, INT_MIN + 1, INT_MAX - 1, 0, -1}},
+      {"rising to the last row", Concat(Rows(INT_MAX - 3000, INT_MAX, 1), {INT_MAX})},
       {"far apart", {2000000000, -2000000000, 7, 1 << 30, -(1 << 30), 2000000001}},
   };
   for (const auto& order : orders) {
@@ -319,6 +320,16 @@ TEST_F(WorksheetCells, EveryOrderOfStoresReadsBack) {
     Put(-7, order.rows.front(), 1e300);
     ExpectStored();
   }
+}
+
+// As an import stores: rows outer, columns inner, here with two columns
+// that share a place among the library's recent columns.
+TEST_F(WorksheetCells, AnImportsRowsReadBack) {
+  for (int row = 0; row < 3000; ++row) {
+    for (int column : {0, 1, 5})
+      Put(column, row, row * 4 + column);
+  }
+  ExpectStored();
 }
 
 TEST_F(WorksheetCells, StoresInRandomOrderReadBack) {
