@@ -14,6 +14,9 @@ bool ColumnArrayBytes(std::int32_t count, std::size_t& bytes);
 
 class ColumnArrays {
  public:
+  // X, Y and Z.
+  static constexpr unsigned kMaxColumns = 3;
+
   ColumnArrays() = default;
   ~ColumnArrays() { Free(); }
   ColumnArrays(const ColumnArrays&) = delete;
@@ -43,7 +46,7 @@ class ColumnArrays {
   std::size_t rows() const { return rows_; }
 
  private:
-  double* columns_[3] = {nullptr, nullptr, nullptr};
+  double* columns_[kMaxColumns] = {nullptr, nullptr, nullptr};
   std::size_t rows_ = 0;
 };
 

@@ -160,27 +160,34 @@ void ImportRun::WriteTitles(const BlockIndexes& block) {
 
 // Rows outer, columns inner. A failed store is skipped and not counted;
 // after every 100th stored cell the progress window hears of it and may
-// stop the import.
+// stop the import. The block's columns and where they go are found once,
+// not for every cell.
 void ImportRun::StoreCells(const BlockIndexes& block, ProgressHandle progress) {
-  const UINT totalCells =
-      (block.lastRow - block.firstRow + 1) * (block.lastCol - block.firstCol + 1);
+  const UINT width = block.lastCol - block.firstCol + 1;
+  const UINT totalCells = (block.lastRow - block.firstRow + 1) * width;
+  const double* sources[ColumnArrays::kMaxColumns];
+  int targetColumns[ColumnArrays::kMaxColumns];
+  for (UINT i = 0; i < width; ++i) {
+    sources[i] = columns_.column(block.firstCol + i);
+    targetColumns[i] = SheetColumn(block, startColumn_, block.firstCol + i);
+  }
   UINT storedCount = 0;
-  UINT sinceUpdate = 0;
+  UINT nextUpdateAt = kCellsPerUpdate;
   CellValue cell;
   for (UINT row = block.firstRow; row <= block.lastRow; ++row) {
-    for (UINT col = block.firstCol; col <= block.lastCol; ++col) {
+    const int targetRow = SheetRow(block, startRow_, row);
+    for (UINT i = 0; i < width; ++i) {
       // Straight from the column: a copy through the x87 stack would quiet
       // a signalling NaN.
-      CellSetNumber(&cell, &columns_.column(col)[row]);
-      if (SheetPutCell(sheet_, &cell, SheetColumn(block, startColumn_, col),
-                       SheetRow(block, startRow_, row), kPutCellOne, kPutCellThirtyTwo) != 0)
+      CellSetNumber(&cell, &sources[i][row]);
+      if (SheetPutCell(sheet_, &cell, targetColumns[i], targetRow, kPutCellOne,
+                       kPutCellThirtyTwo) != 0)
         continue;
-      ++storedCount;
-      ++sinceUpdate;
-      if (progress == nullptr || sinceUpdate < kCellsPerUpdate)
+      if (++storedCount < nextUpdateAt || progress == nullptr)
         continue;
-      sinceUpdate -= kCellsPerUpdate;
-      FormatProgressText(progressText_, static_cast<int>(row), static_cast<int>(col));
+      nextUpdateAt += kCellsPerUpdate;
+      FormatProgressText(progressText_, static_cast<int>(row),
+                         static_cast<int>(block.firstCol + i));
       const int percent = ProgressPercent(storedCount, totalCells);
       if (ProgressUpdate(progress, percent, kProgressFullScale, progressText_, 0) != 0)
         return;
