@@ -422,7 +422,8 @@ def measure_workloads(workloads, rounds):
         results[workload] = (path, entries)
         references[workload] = reference
     order = list(results.items())
-    for r in range(rounds):
+    # --only may choose figures alone, and then nothing is timed.
+    for r in range(rounds if order else 0):
         turned = order[r % len(order):] + order[:r % len(order)]
         for workload, (path, entries) in turned:
             reference = references[workload]

@@ -162,23 +162,64 @@ struct SignedScales {
 
 constexpr SignedScales kSignedScales = {{{1e6, 1e6}, {-1e6, 1e6}, {1e6, -1e6}, {-1e6, -1e6}}};
 
+// Each byte's classes as the high bits of one byte, looked up by a byte
+// shuffle: the numeric characters all lie among the sixteen bytes from '+'
+// on, and every byte outside those is of no class. Bit 7 marks a numeric
+// character, bit 6 one that is no digit, bit 5 a full stop and bit 4 a
+// minus, so that adding the classes to themselves brings each next bit up
+// to where a byte mask reads it.
+constexpr char kFirstClassed = '+';
+constexpr unsigned char kNumericBit = 0x80, kOtherBit = 0x40, kDotBit = 0x20, kMinusBit = 0x10;
+
+struct ByteClasses {
+  alignas(16) unsigned char bytes[16];
+};
+
+constexpr ByteClasses MakeByteClasses() {
+  ByteClasses table{};
+  for (int i = 0; i < 16; ++i) {
+    const unsigned char c = static_cast<unsigned char>(kFirstClassed + i);
+    if (!kNumericTable[c])
+      continue;
+    const bool digit = c >= '0' && c <= '9';
+    table.bytes[i] =
+        static_cast<unsigned char>(kNumericBit | (digit ? 0 : kOtherBit) |
+                                   (c == '.' ? kDotBit : 0) | (c == '-' ? kMinusBit : 0));
+  }
+  return table;
+}
+
+constexpr ByteClasses kByteClasses = MakeByteClasses();
+
+constexpr bool AllNumericClassed() {
+  for (int c = 0; c < 256; ++c) {
+    if (kNumericTable[c] && (c < kFirstClassed || c >= kFirstClassed + 16))
+      return false;
+  }
+  return true;
+}
+static_assert(AllNumericClassed(), "the class table reaches every numeric character");
+
 struct Ssse3 {
   // The classes of the 32 bytes at p.
   [[gnu::target("ssse3")]] static inline NearClasses Classify(const char* p) {
     NearClasses classes;
     for (unsigned half = 0; half < 32; half += 16) {
       const __m128i bytes = Load(p + half);
-      const __m128i fromZero = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-      const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(fromZero, _mm_set1_epi8(9)), fromZero);
-      const __m128i dot = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'));
-      const __m128i minus = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'));
-      const __m128i sign = _mm_or_si128(minus, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('+')));
-      const __m128i lineFeed = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
-      classes.lineFeed |= Bits(lineFeed) << half;
-      const __m128i other = _mm_or_si128(dot, sign);
-      classes.dot |= Bits(dot) << half;
-      classes.numeric |= Bits(_mm_or_si128(digit, other)) << half;
+      // The bytes from '+' on to the table's last as its places; every
+      // other saturates to a place with its top bit set, which the shuffle
+      // reads as no class.
+      const __m128i places =
+          _mm_adds_epu8(_mm_sub_epi8(bytes, _mm_set1_epi8(kFirstClassed)), _mm_set1_epi8(0x70));
+      const __m128i numeric = _mm_shuffle_epi8(
+          _mm_load_si128(reinterpret_cast<const __m128i*>(kByteClasses.bytes)), places);
+      const __m128i other = _mm_add_epi8(numeric, numeric);
+      const __m128i dot = _mm_add_epi8(other, other);
+      const __m128i minus = _mm_add_epi8(dot, dot);
+      classes.lineFeed |= Bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))) << half;
+      classes.numeric |= Bits(numeric) << half;
       classes.other |= Bits(other) << half;
+      classes.dot |= Bits(dot) << half;
       classes.minus |= Bits(minus) << half;
     }
     return classes;
@@ -358,19 +399,20 @@ struct Ssse3 {
 struct Avx2 {
   [[gnu::target("avx2,bmi,bmi2")]] static inline NearClasses Classify(const char* p) {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i fromZero = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
-    const __m256i digit =
-        _mm256_cmpeq_epi8(_mm256_min_epu8(fromZero, _mm256_set1_epi8(9)), fromZero);
-    const __m256i dot = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('.'));
-    const __m256i minus = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-'));
-    const __m256i sign = _mm256_or_si256(minus, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('+')));
-    const __m256i lineFeed = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n'));
+    const __m256i places = _mm256_adds_epu8(_mm256_sub_epi8(bytes, _mm256_set1_epi8(kFirstClassed)),
+                                            _mm256_set1_epi8(0x70));
+    const __m256i numeric = _mm256_shuffle_epi8(
+        _mm256_broadcastsi128_si256(
+            _mm_load_si128(reinterpret_cast<const __m128i*>(kByteClasses.bytes))),
+        places);
+    const __m256i other = _mm256_add_epi8(numeric, numeric);
+    const __m256i dot = _mm256_add_epi8(other, other);
+    const __m256i minus = _mm256_add_epi8(dot, dot);
     NearClasses classes;
-    classes.lineFeed = Bits(lineFeed);
-    const __m256i other = _mm256_or_si256(dot, sign);
-    classes.dot = Bits(dot);
-    classes.numeric = Bits(_mm256_or_si256(digit, other));
+    classes.lineFeed = Bits(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n')));
+    classes.numeric = Bits(numeric);
     classes.other = Bits(other);
+    classes.dot = Bits(dot);
     classes.minus = Bits(minus);
     return classes;
   }
