@@ -58,8 +58,9 @@ inline Worksheet* FindSheet(SheetHandle sheet) {
   return FindListedSheet(sheet);
 }
 
-void ReportToSink(VxSheetCall call, SheetHandle sheet, int column, int row, int failed,
-                  const CellValue* cell, const char* text) {
+// Out of line, so that a call nobody listens to keeps a small frame.
+[[gnu::noinline]] void ReportToSink(VxSheetCall call, SheetHandle sheet, int column, int row,
+                                    int failed, const CellValue* cell, const char* text) {
   VxSheetEvent event{};
   event.call = call;
   event.sheet = sheet;
