@@ -159,7 +159,10 @@ template <class Kernel>
       startsHere = 0;
       continue;
     }
-    if (step + LowestBit(masks.lineFeeds) - open >= MAX_LINE_CHARS)
+    // Only a line that started well before the step can reach the limit
+    // in it: most start in the step before.
+    if (step - open > MAX_LINE_CHARS - 64 &&
+        step + LowestBit(masks.lineFeeds) - open >= MAX_LINE_CHARS)
       break;
     count += Kernel::Count(((masks.lineFeeds << 1) | startsHere) & masks.numeric);
     startsHere = masks.lineFeeds >> 63;
