@@ -141,6 +141,20 @@ TEST(NumericLines, LinesAcrossStepsAndAtTheLimits) {
   }
 }
 
+// The longest whole line and a line one byte longer, starting at every
+// place of two steps: whether the walk may count it depends on how far
+// before a step it starts.
+TEST(NumericLines, LinesAtTheLimitFromEveryPlace) {
+  for (std::size_t length : {MAX_LINE_CHARS - 1, MAX_LINE_CHARS}) {
+    for (std::size_t at = 0; at < 128; ++at) {
+      std::string bytes = at == 0 ? "" : std::string(at - 1, '5') + "\n";
+      bytes += "6" + std::string(length - 1, 'x') + "\n";
+      bytes += Lines(16, 320, '7', '8');
+      ExpectCountedAlike(bytes, 1000);
+    }
+  }
+}
+
 TEST(NumericLines, RandomLinesCountAlike) {
   std::mt19937 random(99);
   const std::string alphabet = "0123456789+-.,/ \t\r\n\nabw\x1a";
