@@ -43,7 +43,7 @@ void LineReader::Refill() {
   // One search of the new bytes finds both the Ctrl-Z that ends the file
   // and the first zero byte before it.
   char* zero = nullptr;
-  char* ctrlZ = FindEitherByteInBlock(end_, got, kCtrlZ, '\0');
+  char* ctrlZ = FindZeroOrByteInBlock(end_, got, kCtrlZ);
   if (ctrlZ != nullptr && *ctrlZ == '\0') {
     zero = ctrlZ;
     ctrlZ = FindByte(zero + 1, got - static_cast<std::size_t>(zero + 1 - end_), kCtrlZ);
