@@ -2,8 +2,6 @@
 
 #include <new>
 
-#include "bit_scan.h"
-
 namespace vxformat_internal {
 
 namespace {
