@@ -33,6 +33,39 @@ inline unsigned HighestBit(std::uint64_t bits) {
 #endif
 }
 
+// The number of set bits, by arithmetic: the popcnt instruction needs a
+// CPU check, and GCC without it calls a library routine.
+inline unsigned BitCount(std::uint32_t bits) {
+  bits = bits - ((bits >> 1) & 0x55555555u);
+  bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
+  return (bits * 0x01010101u) >> 24;
+}
+
+inline unsigned BitCount(std::uint64_t bits) {
+#if defined(__i386__)
+  return BitCount(static_cast<std::uint32_t>(bits)) +
+         BitCount(static_cast<std::uint32_t>(bits >> 32));
+#else
+  bits = bits - ((bits >> 1) & 0x5555555555555555u);
+  bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<unsigned>((bits * 0x0101010101010101u) >> 56);
+#endif
+}
+
+#if defined(__i386__) || defined(__x86_64__)
+// The same by the popcnt instruction, for code built for CPUs that have it.
+[[gnu::target("popcnt")]] inline unsigned BitCountByInstruction(std::uint64_t bits) {
+#if defined(__i386__)
+  return static_cast<unsigned>(__builtin_popcount(static_cast<std::uint32_t>(bits)) +
+                               __builtin_popcount(static_cast<std::uint32_t>(bits >> 32)));
+#else
+  return static_cast<unsigned>(__builtin_popcountll(bits));
+#endif
+}
+#endif
+
 // The lowest set bit and every bit below it.
 template <typename Mask>
 inline Mask UpToLowest(Mask bits) {

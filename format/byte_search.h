@@ -64,9 +64,12 @@ inline char* FindEitherByte(char* p, std::size_t n, char first, char second) {
   return const_cast<char*>(FindEitherByte(static_cast<const char*>(p), n, first, second));
 }
 
-// The same search over a whole block just read: 32-byte vectors where this
-// build and CPU have them (64-bit builds with AVX2), else FindEitherByte.
-char* FindEitherByteInBlock(char* p, std::size_t n, char first, char second);
+// The first of the n bytes at p that is zero or `byte`, or null: the search
+// over a whole block just read. A byte is one of the two exactly when the
+// lesser of it and of it XOR `byte` is zero, so the stretches that hold
+// neither cost one XOR and one minimum a vector; 32-byte vectors where this
+// build and CPU have them (64-bit builds with AVX2).
+char* FindZeroOrByteInBlock(char* p, std::size_t n, char byte);
 
 }  // namespace vxformat_internal
 

@@ -2,8 +2,6 @@
 
 #include <new>
 
-#include "bit_scan.h"
-
 namespace vxformat_internal {
 
 namespace {
@@ -43,7 +41,7 @@ void LineReader::Refill() {
   // One search of the new bytes finds both the Ctrl-Z that ends the file
   // and the first zero byte before it.
   char* zero = nullptr;
-  char* ctrlZ = FindEitherByteInBlock(end_, got, kCtrlZ, '\0');
+  char* ctrlZ = FindZeroOrByteInBlock(end_, got, kCtrlZ);
   if (ctrlZ != nullptr && *ctrlZ == '\0') {
     zero = ctrlZ;
     ctrlZ = FindByte(zero + 1, got - static_cast<std::size_t>(zero + 1 - end_), kCtrlZ);
@@ -95,43 +93,12 @@ bool LineReader::NextPiece(PieceView& piece) {
   return true;
 }
 
-// 64 bytes a step through the buffer, each line counted by its first byte
-// once its line feed is seen within the piece limit: a line that ends
-// within one step is a whole piece, and the line that a step leaves open
-// is one if its line feed comes soon enough. Stops at a longer line, near
-// the end of the data, and when the count could pass `most` within a step.
-std::size_t LineReader::CountShortLinesInSteps(std::size_t most) {
-  std::size_t count = 0;
-  const char* open = pos_;  // the line whose line feed is still to come
-  const char* step = pos_;
-  while (most - count > 64 && end_ - step >= 64) {
-    const std::uint64_t lineFeeds =
-        LineFeedMask(step) | static_cast<std::uint64_t>(LineFeedMask(step + 32)) << 32;
-    if (lineFeeds == 0) {
-      if (step + 64 - open >= MAX_LINE_CHARS)
-        break;
-      step += 64;
-      continue;
-    }
-    if (step + LowestBit(lineFeeds) - open >= MAX_LINE_CHARS)
-      break;
-    count += IsNumericChar(static_cast<unsigned char>(*open));
-    // The lines that start after a line feed and end at the next one here.
-    const unsigned last = HighestBit(lineFeeds);
-    for (std::uint64_t starts = (lineFeeds << 1) & (~std::uint64_t{0} >> (63 - last)); starts != 0;
-         starts &= starts - 1)
-      count += IsNumericChar(static_cast<unsigned char>(step[LowestBit(starts)]));
-    open = step + last + 1;
-    step += 64;
-  }
-  pos_ = const_cast<char*>(open);
-  return count;
-}
-
 std::size_t LineReader::CountShortLines(std::size_t most) {
-  std::size_t count = CountShortLinesInSteps(most);
-  char* line = pos_;
-  char* chunk = pos_;
+  // The most lines 64 bytes a step, then the rest of them one by one.
+  const CountedLines steps = countInSteps_(pos_, end_, most);
+  std::size_t count = steps.count;
+  char* line = pos_ + (steps.next - pos_);
+  char* chunk = line;
   std::uint32_t lineFeeds = LineFeedMask(chunk);
   while (count < most) {
     // No further than the line can reach: a long line's line feed would be

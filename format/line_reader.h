@@ -16,6 +16,7 @@
 #include "datafile.h"
 #include "datafile_tuning.h"
 #include "number.h"
+#include "numeric_lines.h"
 #include "read_observer.h"
 
 #include <cstddef>
@@ -157,7 +158,6 @@ class LineReader {
   // bytes) from pos_ on, at most `most`, and stops before the first other
   // piece or where the data in the buffer ends.
   std::size_t CountShortLines(std::size_t most);
-  std::size_t CountShortLinesInSteps(std::size_t most);
 
   void FindNextZero() {
     char* zero = FindByte(pos_, static_cast<std::size_t>(end_ - pos_), '\0');
@@ -167,6 +167,7 @@ class LineReader {
   void Refill();
 
   std::FILE* file_;
+  const NumericLineCount countInSteps_ = NumericLineCounter(BestLineCounter());
   std::unique_ptr<char[]> heapBuffer_;
   // Used when the block cannot be allocated: slower, but the file still reads.
   char fallbackBuffer_[kLookBehind + 4 * kWindow + 1 + kReadAhead];
