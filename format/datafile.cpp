@@ -184,13 +184,16 @@ namespace {
 // written once, over either.
 class FastPieces {
  public:
-  explicit FastPieces(LineReader& reader, RegularLineTaker regularLines = nullptr)
-      : reader_(reader), regularLines_(regularLines) {}
+  explicit FastPieces(LineReader& reader, RegularLineTaker regularLines = nullptr,
+                      SplitPoints* splits = nullptr)
+      : reader_(reader), regularLines_(regularLines), splits_(splits) {}
   bool Next(std::string_view& text) { return reader_.Next(text); }
   void Scanned(PieceKind) {}
   void Stored(std::size_t, const double*, int) {}
   // The scan's count of the rest of the file, without a text per piece.
-  std::size_t CountNumeric(std::size_t most) { return reader_.CountNumericPieces(most); }
+  std::size_t CountNumeric(std::size_t most, std::size_t linesBefore) {
+    return reader_.CountNumericPieces(most, splits_, linesBefore);
+  }
   // The data pass's regular lines that the buffer holds, straight from it;
   // returns the next row.
   std::size_t TakeRegularLines(double* const (&columns)[3], std::size_t row, std::size_t capacity) {
@@ -207,6 +210,7 @@ class FastPieces {
  private:
   LineReader& reader_;
   const RegularLineTaker regularLines_;
+  SplitPoints* const splits_;
 };
 
 class ObservedPieces {
@@ -225,7 +229,7 @@ class ObservedPieces {
     observer_.DataLine(piece_, row, values, count);
   }
   std::size_t TakeRegularLines(double* const (&)[3], std::size_t row, std::size_t) { return row; }
-  std::size_t CountNumeric(std::size_t most) {
+  std::size_t CountNumeric(std::size_t most, std::size_t) {
     std::size_t count = 0;
     std::string_view text;
     while (count < most && Next(text)) {
@@ -280,7 +284,8 @@ int Scan(Pieces& pieces, HeaderInfo& info, std::int32_t limit) {
   // From then on only the count changes: the hot loop of the scan. One
   // piece beyond the limit is enough to know that the count overflows.
   const std::size_t room = static_cast<std::size_t>(limit - info.dataLineCount);
-  const std::size_t counted = pieces.CountNumeric(room + 1);
+  const std::size_t counted =
+      pieces.CountNumeric(room + 1, static_cast<std::size_t>(info.dataLineCount));
   if (counted > room) {
     info.dataLineCount = limit;
     info.dataLineCountOverflow = true;
@@ -323,10 +328,11 @@ std::size_t ReadRows(Pieces& pieces, double* xColumn, double* yColumn, double* z
 
 }  // namespace
 
-int ScanHeaderTuned(std::FILE* file, HeaderInfo& info, const ReaderTuning& tuning) {
+int ScanHeaderTuned(std::FILE* file, HeaderInfo& info, const ReaderTuning& tuning,
+                    SplitPoints* splits) {
   LineReader reader(file, tuning.blockBytes);
   if (tuning.observer == nullptr) {
-    FastPieces pieces(reader);
+    FastPieces pieces(reader, nullptr, splits);
     return Scan(pieces, info, tuning.maxDataLineCount);
   }
   ObservedPieces pieces(reader, *tuning.observer);
@@ -338,11 +344,15 @@ int ScanHeaderTuned(std::FILE* file, HeaderInfo& info, const ReaderTuning& tunin
 std::size_t ReadDataLinesTuned(std::FILE* file, double* xColumn, double* yColumn, double* zColumn,
                                bool hasZ, std::size_t rowCapacity, const ReaderTuning& tuning) {
   LineReader reader(file, tuning.blockBytes);
-  if (tuning.observer == nullptr) {
-    FastPieces pieces(reader, RegularLines(tuning.lineParser, hasZ ? 3 : 2));
-    return ReadRows(pieces, xColumn, yColumn, zColumn, hasZ, rowCapacity);
-  }
+  if (tuning.observer == nullptr)
+    return ReadDataLinesFrom(reader, xColumn, yColumn, zColumn, hasZ, rowCapacity, tuning);
   ObservedPieces pieces(reader, *tuning.observer);
+  return ReadRows(pieces, xColumn, yColumn, zColumn, hasZ, rowCapacity);
+}
+
+std::size_t ReadDataLinesFrom(LineReader& reader, double* xColumn, double* yColumn, double* zColumn,
+                              bool hasZ, std::size_t rowCapacity, const ReaderTuning& tuning) {
+  FastPieces pieces(reader, RegularLines(tuning.lineParser, hasZ ? 3 : 2));
   return ReadRows(pieces, xColumn, yColumn, zColumn, hasZ, rowCapacity);
 }
 

@@ -9,6 +9,7 @@
 #include "import_read.h"
 #include "read_observer.h"
 #include "regular_lines.h"
+#include "split_points.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,10 @@
 namespace vxformat_internal {
 
 inline constexpr std::size_t kDefaultBlockBytes = 256 * 1024;
+// Below this many bytes a part, a thread costs more than it saves.
+inline constexpr std::uint64_t kDefaultPartBytes = 16 * 1024 * 1024;
+
+class LineReader;
 
 struct ReaderTuning {
   std::size_t blockBytes = kDefaultBlockBytes;
@@ -31,14 +36,28 @@ struct ReaderTuning {
   // Run on the open file between the passes, where tests change the file
   // as another program might.
   std::function<void(std::FILE*)> betweenPasses;
+  // The name that opens the file again: with it, the data pass of an
+  // unobserved read of a regular file of at least two partBytes may read
+  // in parts, each on a thread of its own (see read_parts.h).
+  const char* path = nullptr;
+  std::uint64_t partBytes = kDefaultPartBytes;
+  // When set, told how many parts the data pass read in: 1 when it read
+  // the file in one.
+  int* partsRead = nullptr;
 };
 
-int ScanHeaderTuned(std::FILE* file, HeaderInfo& info, const ReaderTuning& tuning);
+// With `splits`, the scan records its line starts at the splits' targets.
+int ScanHeaderTuned(std::FILE* file, HeaderInfo& info, const ReaderTuning& tuning,
+                    SplitPoints* splits = nullptr);
 
 // The data pass from where the file stands, which the caller has put at
 // its start.
 std::size_t ReadDataLinesTuned(std::FILE* file, double* xColumn, double* yColumn, double* zColumn,
                                bool hasZ, std::size_t rowCapacity, const ReaderTuning& tuning);
+
+// The unobserved data pass from where `reader` stands.
+std::size_t ReadDataLinesFrom(LineReader& reader, double* xColumn, double* yColumn, double* zColumn,
+                              bool hasZ, std::size_t rowCapacity, const ReaderTuning& tuning);
 
 ReadResult ReadDataFileTuned(std::FILE* file, const char* unwrittenTitle, HeaderInfo& info,
                              ColumnArrays& columns, const ReaderTuning& tuning);

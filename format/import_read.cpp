@@ -1,6 +1,7 @@
 #include "import_read.h"
 
 #include "datafile_tuning.h"
+#include "read_parts.h"
 
 namespace vxformat_internal {
 
@@ -33,7 +34,9 @@ ReadResult ReadDataFileTuned(std::FILE* file, const char* unwrittenTitle, Header
   columns.Free();
   StartTitles(info, unwrittenTitle);
   std::clearerr(file);
-  const int inFormat = ScanHeaderTuned(file, info, tuning);
+  SplitPoints splits;
+  AimSplits(file, tuning, splits);
+  const int inFormat = ScanHeaderTuned(file, info, tuning, &splits);
   if (std::ferror(file))
     return ReadError(columns);
   if (inFormat != 1)
@@ -47,10 +50,17 @@ ReadResult ReadDataFileTuned(std::FILE* file, const char* unwrittenTitle, Header
   // rewind says nothing when the file cannot go back, as a pipe cannot.
   if (std::fseek(file, 0, SEEK_SET) != 0)
     return ReadError(columns);
-  const std::size_t rows = ReadDataLinesTuned(file, columns.x(), columns.y(), columns.z(),
-                                              info.hasZ, columns.rows(), tuning);
-  if (std::ferror(file))
-    return ReadError(columns);
+  // A count that overflowed has no arrays: no read in parts gets here then.
+  std::size_t rows = 0;
+  const bool inParts = ReadDataLinesInParts(file, splits, columns, info.hasZ, tuning, rows);
+  if (tuning.partsRead != nullptr)
+    *tuning.partsRead = inParts ? splits.count() + 1 : 1;
+  if (!inParts) {
+    rows = ReadDataLinesTuned(file, columns.x(), columns.y(), columns.z(), info.hasZ,
+                              columns.rows(), tuning);
+    if (std::ferror(file))
+      return ReadError(columns);
+  }
   KeepRowsFound(info, columns, rows);
   return {ReadOutcome::kRead, rows};
 }
@@ -67,5 +77,12 @@ ReadResult ReadDataFile(std::FILE* file, const char* unwrittenTitle, HeaderInfo&
                         ColumnArrays& columns, ReadObserver& observer) {
   vxformat_internal::ReaderTuning tuning;
   tuning.observer = &observer;
+  return vxformat_internal::ReadDataFileTuned(file, unwrittenTitle, info, columns, tuning);
+}
+
+ReadResult ReadDataFile(std::FILE* file, const char* unwrittenTitle, HeaderInfo& info,
+                        ColumnArrays& columns, const char* path) {
+  vxformat_internal::ReaderTuning tuning;
+  tuning.path = path;
   return vxformat_internal::ReadDataFileTuned(file, unwrittenTitle, info, columns, tuning);
 }

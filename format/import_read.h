@@ -50,4 +50,11 @@ ReadResult ReadDataFile(std::FILE* file, const char* unwrittenTitle, HeaderInfo&
 ReadResult ReadDataFile(std::FILE* file, const char* unwrittenTitle, HeaderInfo& info,
                         ColumnArrays& columns, ReadObserver& observer);
 
+// The same read of the file that `path` names: the data pass of a large
+// file may then read it in parts, each on a thread of its own through a
+// stream of its own opened by that name; what is read stays the same.
+// Nothing of its own stays open after the call.
+ReadResult ReadDataFile(std::FILE* file, const char* unwrittenTitle, HeaderInfo& info,
+                        ColumnArrays& columns, const char* path);
+
 #endif  // VX_FORMAT_IMPORT_READ_H

@@ -10,7 +10,8 @@ constexpr char kCtrlZ = 26;
 
 }  // namespace
 
-LineReader::LineReader(std::FILE* file, std::size_t blockBytes) : file_(file) {
+LineReader::LineReader(std::FILE* file, std::size_t blockBytes, std::uint64_t byteLimit)
+    : file_(file), bytesLeft_(byteLimit) {
   if (blockBytes < 2 * kWindow)
     blockBytes = 2 * kWindow;
   // The look-behind, then one byte more for the line feed of the mend, then
@@ -32,11 +33,14 @@ void LineReader::Refill() {
   pos_ = buffer_;
   end_ = buffer_ + rest;
 
-  const std::size_t wanted = capacity_ - rest;
+  std::size_t wanted = capacity_ - rest;
+  if (wanted > bytesLeft_)
+    wanted = static_cast<std::size_t>(bytesLeft_);
   std::size_t got = std::fread(end_, 1, wanted, file_);
+  bytesLeft_ -= got;
   // A short read is the end of the file or a read error; both end the
   // pieces, and the stream's error indicator tells the caller which.
-  if (got < wanted)
+  if (got < wanted || bytesLeft_ == 0)
     atEnd_ = true;
   // One search of the new bytes finds both the Ctrl-Z that ends the file
   // and the first zero byte before it.
@@ -123,7 +127,8 @@ std::size_t LineReader::CountShortLines(std::size_t most) {
   return count;
 }
 
-std::size_t LineReader::CountNumericPieces(std::size_t most) {
+std::size_t LineReader::CountNumericPieces(std::size_t most, SplitPoints* splits,
+                                           std::size_t linesBefore) {
   std::size_t count = 0;
   while (count < most) {
     if (!atEnd_ && static_cast<std::size_t>(end_ - pos_) < kWindow)
@@ -131,6 +136,8 @@ std::size_t LineReader::CountNumericPieces(std::size_t most) {
     if (pos_ == end_)
       break;
     count += CountShortLines(most - count);
+    if (splits != nullptr)
+      MarkSplit(*splits, linesBefore + count);
     if (count == most)
       break;
     // A long line, a line that the buffer cuts, or the last bytes: the

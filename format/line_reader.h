@@ -18,6 +18,7 @@
 #include "number.h"
 #include "numeric_lines.h"
 #include "read_observer.h"
+#include "split_points.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -64,9 +65,14 @@ inline char* FindLineFeed(char* p, std::size_t n) {
 
 class LineReader {
  public:
+  static constexpr std::uint64_t kWholeFile = UINT64_MAX;
+
   // blockBytes is the size of each read; tests make it small to cross many
-  // block boundaries.
-  explicit LineReader(std::FILE* file, std::size_t blockBytes = kDefaultBlockBytes);
+  // block boundaries. A reader of one part of a file reads no more than
+  // byteLimit bytes from where the file stands, and ends there as at the
+  // end of the file.
+  explicit LineReader(std::FILE* file, std::size_t blockBytes = kDefaultBlockBytes,
+                      std::uint64_t byteLimit = kWholeFile);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -91,8 +97,18 @@ class LineReader {
 
   // Reads on to the end of the file and counts the pieces whose first byte
   // is numeric, but stops once it has counted `most`: the header scan's
-  // count without a text for every piece.
-  std::size_t CountNumericPieces(std::size_t most);
+  // count without a text for every piece. With `splits`, it records the
+  // line starts it passes, counting `linesBefore` data lines before its
+  // own.
+  std::size_t CountNumericPieces(std::size_t most, SplitPoints* splits = nullptr,
+                                 std::size_t linesBefore = 0);
+
+  // Whether the reader read its byteLimit whole, met no Ctrl-Z and the last
+  // byte was a LF: then its pieces are the ones a read of the whole file
+  // cuts from the same place, and the next byte starts a line.
+  bool EndedOnLineFeedAtLimit() const {
+    return bytesLeft_ == 0 && ctrlZOffset_ < 0 && readAny_ && lastByte_ == '\n';
+  }
 
   // The bytes from the next piece on that the buffer holds before its next
   // zero byte, for a parser that takes whole lines straight from the
@@ -159,6 +175,15 @@ class LineReader {
   // piece or where the data in the buffer ends.
   std::size_t CountShortLines(std::size_t most);
 
+  // Checked once per counted stretch: the count stands at a piece boundary.
+  void MarkSplit(SplitPoints& splits, std::size_t linesBefore) const {
+    const std::uint64_t offset = bufferOffset_ + static_cast<std::uint64_t>(pos_ - buffer_);
+    // Before the buffer's first byte lies the look-behind, not the file;
+    // at its end the next byte is not known yet.
+    if (offset >= splits.NextTarget() && pos_ > buffer_ && pos_ < end_ && pos_[-1] == '\n')
+      splits.Record(offset, linesBefore);
+  }
+
   void FindNextZero() {
     char* zero = FindByte(pos_, static_cast<std::size_t>(end_ - pos_), '\0');
     nextZero_ = zero ? zero : end_;
@@ -167,6 +192,7 @@ class LineReader {
   void Refill();
 
   std::FILE* file_;
+  std::uint64_t bytesLeft_;
   const NumericLineCount countInSteps_ = NumericLineCounter(BestLineCounter());
   std::unique_ptr<char[]> heapBuffer_;
   // Used when the block cannot be allocated: slower, but the file still reads.
@@ -179,7 +205,8 @@ class LineReader {
   bool atEnd_ = false;
   bool readAny_ = false;
   char lastByte_ = '\0';
-  // Where the buffer lies in the file, and what observers are told of.
+  // Where the buffer lies from where the reader started, and what
+  // observers are told of.
   std::uint64_t bufferOffset_ = 0;
   std::int64_t ctrlZOffset_ = -1;
   char* addedLineFeed_ = nullptr;

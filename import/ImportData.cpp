@@ -80,7 +80,7 @@ LONG ImportRun::Run() {
     return NotOpened();
   // A title that no line of the file writes goes to the worksheet empty.
   // From here on the rows are the ones the data pass found.
-  const ReadOutcome read = ReadDataFile(file_, "", info_, columns_).outcome;
+  const ReadOutcome read = ReadDataFile(file_, "", info_, columns_, path_).outcome;
   if (const ReadRefusal* refusal = RefusalOf(read, info_.dataLineCount))
     return Refused(*refusal);
 

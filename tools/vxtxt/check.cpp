@@ -3,6 +3,7 @@
 #include "datafile.h"
 #include "escape.h"
 #include "line_fields.h"
+#include "stream_seek.h"
 #include "written_number.h"
 
 #include <sys/stat.h>
@@ -155,15 +156,6 @@ std::string ColumnNames(int first, int last) {
 // The row a data line makes: "row 3 reads 1 0".
 std::string RowReads(std::size_t row, const double* values, int width) {
   return "row " + std::to_string(row) + " reads " + ValueList(values, width);
-}
-
-// Moves to a byte of a file that may be larger than a long can count.
-bool SeekTo(std::FILE* file, std::uint64_t offset) {
-#ifdef _WIN32
-  return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0;
-#else
-  return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
-#endif
 }
 
 void Fold(std::uint64_t& hash, std::uint64_t word) {
@@ -586,8 +578,9 @@ void ImportCheck::EndOfTextFinding(const char* path) {
   // Only a regular file can be read again; a pipe has given all it had.
   std::FILE* file = std::fopen(path, "rb");
   struct stat info;
-  const bool reread = file != nullptr && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
-                      SeekTo(file, static_cast<std::uint64_t>(endOfTextMark_) + 1);
+  const bool reread =
+      file != nullptr && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
+      vxformat_internal::SeekTo(file, static_cast<std::uint64_t>(endOfTextMark_) + 1);
   if (!reread) {
     finding.effect = Effect::kDropped;
     finding.reason = start + "what follows it is never read";

@@ -135,7 +135,7 @@ int ReadStatus(const char* path, ReadOutcome outcome, const HeaderInfo& info) {
 int ReadOpened(const char* path, std::FILE* file, HeaderInfo& info, ColumnArrays& columns,
                ReadObserver* observer, ReadResult& read) {
   read = observer ? ReadDataFile(file, kUnwritten, info, columns, *observer)
-                  : ReadDataFile(file, kUnwritten, info, columns);
+                  : ReadDataFile(file, kUnwritten, info, columns, path);
   // Told before the close, which may change errno.
   const int status = ReadStatus(path, read.outcome, info);
   std::fclose(file);
