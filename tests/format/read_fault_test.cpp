@@ -7,6 +7,7 @@
 #include "escape.h"
 #include "import_read.h"
 #include "read_checks.h"
+#include "read_comparison.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -179,6 +182,100 @@ TEST(ReadFault, AFileThatChangedBetweenThePassesGivesTheRowsItHas) {
     EXPECT_EQ(read.info.hasZ, c.hasZ);
     EXPECT_EQ(read.info.valueCount, c.hasZ ? 3 : 2);
     EXPECT_EQ(StoredRows(read), c.rows);
+  }
+}
+
+// A file of many short lines, so that a data pass split into three parts
+// has its split points in the file's first, middle and last third.
+std::string ManyRows(int first, int count) {
+  std::string bytes = "\"M\"\n";
+  for (int i = first; i < first + count; ++i)
+    bytes += std::to_string(i) + " " + std::to_string(2 * i) + "\n";
+  return bytes;
+}
+
+std::string Replaced(std::string bytes, const std::string& what, const std::string& with) {
+  const std::size_t at = bytes.find(what);
+  return at == std::string::npos ? bytes : bytes.replace(at, what.size(), with);
+}
+
+// Another file of the same size under the file's name: the stream still
+// reads the old one, a stream opened by the name the new one.
+#ifndef _WIN32
+bool PutOtherFileUnderName(std::FILE* file, const std::string& bytes) {
+  std::error_code error;
+  const std::filesystem::path path =
+      std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fileno(file)), error);
+  const std::filesystem::path other = NewScratchPath("vxformat-other", ".dat");
+  if (error || !WriteBytes(other, bytes))
+    return false;
+  std::filesystem::rename(other, path, error);
+  return !error;
+}
+#endif
+
+struct PartsChangeCase {
+  const char* what;
+  std::string after;  // what the data pass finds
+  bool renamed;       // another file takes the name; the stream keeps the old
+  bool partsStand;    // whether the parts' work is kept
+};
+
+void PrintTo(const PartsChangeCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+// The parts read what the pass in one piece reads of the changed file, or
+// give way to it.
+TEST(ReadFault, AFileChangedBetweenThePassesReadsInPartsAsInOnePiece) {
+  const std::string before = ManyRows(1000, 1200);
+  const PartsChangeCase cases[] = {
+      {"grown at the end", before + ManyRows(5000, 50).substr(4), false, true},
+      {"its last rows cut", ManyRows(1000, 1190), false, true},
+      {"a value rewritten, as long as before", Replaced(before, "\n1600 ", "\n1699 "), false, true},
+      {"cut to its first half", ManyRows(1000, 600), false, false},
+      // Every split point falls one byte into a line.
+      {"a line made a byte longer early on", Replaced(before, "\n1002 ", "\n10020 "), false, false},
+      {"a data line made text, as long as before", Replaced(before, "\n1003 ", "\nabcd "), false,
+       false},
+      {"a Ctrl-Z early on",
+       Replaced(before, "\n1004 ",
+                "\n\x1a"
+                "004 "),
+       false, false},
+      {"emptied", "", false, false},
+#ifndef _WIN32
+      {"another file under its name", ManyRows(3000, 1200), true, false},
+#endif
+  };
+  for (const PartsChangeCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    ASSERT_NE(c.after, before) << "the change finds nothing to change";
+    ImportRead reads[2];
+    int partsRead[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+      vxformat_internal::ReaderTuning tuning;
+      tuning.blockBytes = 1024;
+      tuning.partBytes = k == 0 ? 0 : before.size() / 3;
+      tuning.partsRead = &partsRead[k];
+      bool changed = false;
+      tuning.betweenPasses = [&](std::FILE* file) {
+#ifndef _WIN32
+        if (c.renamed) {
+          changed = PutOtherFileUnderName(file, c.after);
+          return;
+        }
+#endif
+        changed = Rewrite(file, c.after);
+      };
+      reads[k] = ReadAsImport(before, tuning);
+      ASSERT_TRUE(changed);
+    }
+    EXPECT_EQ(ReadDifferences(reads[1], reads[0]), "");
+    EXPECT_EQ(partsRead[0], 1);
+    if (std::thread::hardware_concurrency() >= 3) {
+      EXPECT_EQ(partsRead[1], c.partsStand ? 3 : 1);
+    }
   }
 }
 

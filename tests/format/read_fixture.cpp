@@ -103,14 +103,14 @@ std::vector<double> Rows(const double* column, std::size_t rows) {
 }
 
 // The bytes in a scratch file, read by `pass` into a read whose titles
-// start as kUnwritten.
+// start as kUnwritten; `pass` is given the file's name too.
 template <typename Pass>
 ImportRead ReadStored(std::string_view bytes, Pass pass) {
   ImportRead read;
   FillTitles(read.info);
   ScratchFile scratch;
   if (std::FILE* file = Store(scratch, bytes, read.problem))
-    pass(file, read);
+    pass(file, scratch.path().string(), read);
   return read;
 }
 
@@ -118,10 +118,14 @@ ImportRead ReadStored(std::string_view bytes, Pass pass) {
 
 ImportRead ReadBytesAsImport(std::string_view bytes,
                              const vxformat_internal::ReaderTuning& tuning) {
-  return ReadStored(bytes, [&](std::FILE* file, ImportRead& read) {
+  return ReadStored(bytes, [&](std::FILE* file, const std::string& path, ImportRead& read) {
+    // Named, as the import names its file: a large one reads in parts.
+    vxformat_internal::ReaderTuning named = tuning;
+    if (named.path == nullptr)
+      named.path = path.c_str();
     ColumnArrays columns;
     const ReadResult result =
-        vxformat_internal::ReadDataFileTuned(file, kUnwritten, read.info, columns, tuning);
+        vxformat_internal::ReadDataFileTuned(file, kUnwritten, read.info, columns, named);
     read.outcome = result.outcome;
     read.scanResult = result.outcome == ReadOutcome::kNotInFormat ? 0 : 1;
     read.stored = result.rowsStored;
@@ -133,7 +137,7 @@ ImportRead ReadBytesAsImport(std::string_view bytes,
 
 ImportRead ReadBytesWithCapacity(std::string_view bytes, std::size_t rowCapacity,
                                  const vxformat_internal::ReaderTuning& tuning) {
-  return ReadStored(bytes, [&](std::FILE* file, ImportRead& read) {
+  return ReadStored(bytes, [&](std::FILE* file, const std::string&, ImportRead& read) {
     read.scanResult = vxformat_internal::ScanHeaderTuned(file, read.info, tuning);
     if (read.scanResult != 1)
       return;

@@ -67,7 +67,8 @@ bool WriteBytes(const std::filesystem::path& path, std::string_view bytes);
 // Every title field given the starting content kUnwritten.
 void FillTitles(HeaderInfo& info);
 
-// The bytes read as the import driver reads them (ReadDataFile).
+// The bytes read as the import driver reads them (ReadDataFile), with the
+// scratch file's name unless the tuning names a file.
 ImportRead ReadBytesAsImport(std::string_view bytes,
                              const vxformat_internal::ReaderTuning& tuning = {});
 
