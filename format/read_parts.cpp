@@ -47,13 +47,6 @@ bool IdentifyRegularFile(std::FILE* file, FileIdentity& identity) {
   return true;
 }
 
-struct Columns {
-  double* x;
-  double* y;
-  double* z;  // null in files of two values
-  bool hasZ;
-};
-
 struct Part {
   std::uint64_t begin = 0;
   std::uint64_t bytes = 0;  // LineReader::kWholeFile for the last part
@@ -68,7 +61,8 @@ struct Part {
 struct PartContext {
   const char* path;
   FileIdentity identity;
-  Columns columns;
+  const ColumnArrays* columns;
+  bool hasZ;
   std::size_t blockBytes;
   const ReaderTuning* tuning;
 };
@@ -93,10 +87,10 @@ void ReadPart(const PartContext& context, Part& part) noexcept {
   if (IdentifyRegularFile(file, identity) && identity == context.identity &&
       SeekTo(file, part.begin)) {
     LineReader reader(file, context.blockBytes, part.bytes);
-    const Columns& c = context.columns;
-    part.stored = ReadDataLinesFrom(reader, c.x + part.firstRow, c.y + part.firstRow,
-                                    c.hasZ ? c.z + part.firstRow : nullptr, c.hasZ, part.rows,
-                                    *context.tuning);
+    const ColumnArrays& c = *context.columns;
+    part.stored = ReadDataLinesFrom(reader, c.x() + part.firstRow, c.y() + part.firstRow,
+                                    context.hasZ ? c.z() + part.firstRow : nullptr, context.hasZ,
+                                    part.rows, *context.tuning);
     part.exact = (IsLast(part) || ReadAllOfPart(reader, part)) && !std::ferror(file);
   }
   std::fclose(file);
@@ -164,11 +158,9 @@ bool ReadDataLinesInParts(std::FILE* file, const SplitPoints& splits, ColumnArra
                           bool hasZ, const ReaderTuning& tuning, std::size_t& rows) {
   const int count = splits.count() + 1;
   Part parts[SplitPoints::kMostParts];
-  PartContext context{tuning.path,
-                      {},
-                      {columns.x(), columns.y(), columns.z(), hasZ},
-                      tuning.blockBytes / static_cast<std::size_t>(count),
-                      &tuning};
+  PartContext context{
+      tuning.path, {}, &columns, hasZ, tuning.blockBytes / static_cast<std::size_t>(count),
+      &tuning};
   if (count < 2 || !IdentifyRegularFile(file, context.identity) ||
       !CutParts(splits, columns.rows(), parts) || !RunParts(context, parts, count))
     return false;

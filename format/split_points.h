@@ -20,7 +20,7 @@ class SplitPoints {
 
   // Aims at every k/parts of fileBytes; none when parts is below 2.
   void Aim(std::uint64_t fileBytes, int parts) {
-    targetCount_ = foundCount_ = skipped_ = 0;
+    targetCount_ = foundCount_ = nextTarget_ = 0;
     for (int k = 1; k < parts && k < kMostParts; ++k)
       targets_[targetCount_++] = fileBytes / static_cast<std::uint64_t>(parts) * k;
   }
@@ -28,15 +28,15 @@ class SplitPoints {
   // The offset that the next line start must reach to be recorded; beyond
   // any file once every target has its point.
   std::uint64_t NextTarget() const {
-    return foundCount_ + skipped_ < targetCount_ ? targets_[foundCount_ + skipped_] : UINT64_MAX;
+    return nextTarget_ < targetCount_ ? targets_[nextTarget_] : UINT64_MAX;
   }
 
   // A line start at or past NextTarget: it serves every target it passed,
   // so that no two points fall on the same line.
   void Record(std::uint64_t offset, std::size_t linesBefore) {
     points_[foundCount_++] = {offset, linesBefore};
-    while (foundCount_ + skipped_ < targetCount_ && targets_[foundCount_ + skipped_] <= offset)
-      ++skipped_;
+    while (nextTarget_ < targetCount_ && targets_[nextTarget_] <= offset)
+      ++nextTarget_;
   }
 
   int count() const { return foundCount_; }
@@ -47,7 +47,7 @@ class SplitPoints {
   SplitPoint points_[kMostParts - 1] = {};
   int targetCount_ = 0;
   int foundCount_ = 0;
-  int skipped_ = 0;  // targets passed by a point recorded for an earlier one
+  int nextTarget_ = 0;  // the first target that no recorded point has reached
 };
 
 }  // namespace vxformat_internal

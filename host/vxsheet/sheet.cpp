@@ -50,11 +50,15 @@ Worksheet* FindListedSheet(SheetHandle sheet) {
   return library.recentSheet;
 }
 
+// The worksheet of the last call when `sheet` names it, else null.
+inline Worksheet* RecentSheet(const Library& library, SheetHandle sheet) {
+  return sheet == library.recentHandle ? library.recentSheet : nullptr;
+}
+
 // Inline, so that the millions of calls on one worksheet cost a test each.
 inline Worksheet* FindSheet(SheetHandle sheet) {
-  Library& library = TheLibrary();
-  if (sheet == library.recentHandle && library.recentSheet != nullptr)
-    return library.recentSheet;
+  if (Worksheet* recent = RecentSheet(TheLibrary(), sheet))
+    return recent;
   return FindListedSheet(sheet);
 }
 
@@ -101,9 +105,9 @@ bool PutFailsByPlan(const Library& library) {
 // just before, while nobody listens and no failure is planned.
 inline bool PutRisingQuietly(const Library& library, SheetHandle sheet, const CellValue* cell,
                              int column, int row) {
-  return cell != nullptr && sheet == library.recentHandle && library.recentSheet != nullptr &&
-         !library.sink.installed() && library.failingPuts.empty() &&
-         library.recentSheet->TryRise(column, row, *cell);
+  Worksheet* target = RecentSheet(library, sheet);
+  return cell != nullptr && target != nullptr && !library.sink.installed() &&
+         library.failingPuts.empty() && target->TryRise(column, row, *cell);
 }
 
 // Any other put, counted already. Out of line, so that the quiet store

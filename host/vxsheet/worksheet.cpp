@@ -10,7 +10,7 @@ const std::string& Worksheet::ColumnTitle(int column) const {
 }
 
 CellColumn* Worksheet::ColumnForPut(int column) {
-  RecentColumn& recent = recent_[static_cast<unsigned>(column) % recent_.size()];
+  RecentColumn& recent = RecentPlace(column);
   recent = {column, &columns_[column]};
   return recent.cells;
 }
@@ -21,13 +21,13 @@ bool Worksheet::Find(int column, int row, CellValue& cell) const {
 }
 
 const CellColumn* Worksheet::FindColumn(int column) const {
-  RecentColumn& recent = recent_[static_cast<unsigned>(column) % recent_.size()];
-  if (recent.cells != nullptr && recent.column == column)
-    return recent.cells;
+  if (const CellColumn* cells = RecentCells(column))
+    return cells;
   auto found = columns_.find(column);
   if (found == columns_.end())
     return nullptr;
   // The map's own node: the column is ours to change, not the caller's.
+  RecentColumn& recent = RecentPlace(column);
   recent = {column, const_cast<CellColumn*>(&found->second)};
   return recent.cells;
 }

@@ -29,9 +29,9 @@ class Worksheet {
   // Throws std::bad_alloc when there is no memory for the cell. Inline: an
   // import stores millions of cells into the columns it stored last.
   void Put(int column, int row, const CellValue& cell) {
-    const RecentColumn& recent = recent_[static_cast<unsigned>(column) % recent_.size()];
-    CellColumn* cells =
-        recent.cells != nullptr && recent.column == column ? recent.cells : ColumnForPut(column);
+    CellColumn* cells = RecentCells(column);
+    if (cells == nullptr)
+      cells = ColumnForPut(column);
     cells->Put(row, cell);
     Extend(column, row);
   }
@@ -40,8 +40,8 @@ class Worksheet {
   // other. Never throws. The row below is stored already, so of the extent
   // only the last row can change.
   bool TryRise(int column, int row, const CellValue& cell) {
-    const RecentColumn& recent = recent_[static_cast<unsigned>(column) % recent_.size()];
-    if (recent.cells == nullptr || recent.column != column || !recent.cells->TryRise(row, cell))
+    CellColumn* cells = RecentCells(column);
+    if (cells == nullptr || !cells->TryRise(row, cell))
       return false;
     lastRow_ = std::max(lastRow_, row);
     return true;
@@ -66,6 +66,11 @@ class Worksheet {
   int LastRow() const { return lastRow_; }
 
  private:
+  // The column when it is among those of the last calls, else null.
+  CellColumn* RecentCells(int column) const {
+    const RecentColumn& recent = RecentPlace(column);
+    return recent.column == column ? recent.cells : nullptr;
+  }
   // Null when the column holds no cell.
   const CellColumn* FindColumn(int column) const;
   // The column, made when it holds no cell yet, and remembered as recent.
@@ -95,6 +100,9 @@ class Worksheet {
     CellColumn* cells = nullptr;
   };
   mutable std::array<RecentColumn, 4> recent_{};
+  RecentColumn& RecentPlace(int column) const {
+    return recent_[static_cast<unsigned>(column) % recent_.size()];
+  }
   std::set<std::pair<int, int>> failingFetches_;
   bool hasCells_ = false;
   int firstColumn_ = 0, lastColumn_ = 0, firstRow_ = 0, lastRow_ = 0;
