@@ -2,6 +2,7 @@
 errors and the reads of two threads at once."""
 
 import errno
+import faulthandler
 import os
 import pathlib
 import struct
@@ -191,6 +192,9 @@ def test_reads_leave_the_interpreter_free(tmp_path, call):
     # Each thread's read waits inside the reader for its pipe's writer, and
     # the main thread can only be that writer while neither read holds the
     # interpreter's lock: with the lock held, this test would never end.
+    # Should the lock be held after all, no thread could ever run again:
+    # the process ends after a minute with every thread's stack.
+    faulthandler.dump_traceback_later(60, exit=True)
     pipes = [tmp_path / "one", tmp_path / "two"]
     for pipe in pipes:
         os.mkfifo(pipe)
@@ -203,6 +207,7 @@ def test_reads_leave_the_interpreter_free(tmp_path, call):
         assert not thread.is_alive()
         # A pipe cannot be read again from its start, as the data pass must.
         assert isinstance(outcome.get("error"), OSError), outcome
+    faulthandler.cancel_dump_traceback_later()
 
 
 def test_two_threads_read_alike(tmp_path):
