@@ -6,6 +6,8 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,11 +77,13 @@ py::tuple Write(const varlomet::PathString& path, const std::string& mainTitle,
     block.columns[c] = columns[c].data();
   }
   varlomet::WriteResult result;
+  bool opened = false;
   int openError = 0;
   {
     py::gil_scoped_release unlocked;
     std::FILE* file = varlomet::OpenForWriting(path);
-    if (file == nullptr) {
+    opened = file != nullptr;
+    if (!opened) {
       openError = errno;
     } else {
       result = varlomet::WriteBlock(file, block, keepProblems);
@@ -89,7 +93,7 @@ py::tuple Write(const varlomet::PathString& path, const std::string& mainTitle,
       }
     }
   }
-  if (openError != 0)
+  if (!opened)
     return py::make_tuple(false, openError, py::list(), 0);
   py::list problems;
   for (const varlomet::ReadBackProblem& problem : result.problems)
@@ -111,9 +115,9 @@ PYBIND11_MODULE(_varlomet, module) {
              "write(path, main_title, column_titles, columns, keep_problems) -> "
              "(written, errno, problems, more_problems)");
   py::dict statuses;
-  const char* const names[] = {"read",   "cannot-open",          "folder",
-                               "device", "not-in-format",        "no-data",
-                               "too-many-data-lines", "no-memory", "read-error"};
+  const char* const names[] = {
+      "read",    "cannot-open",         "folder",    "device",    "not-in-format",
+      "no-data", "too-many-data-lines", "no-memory", "read-error"};
   for (int s = 0; s <= static_cast<int>(varlomet::Status::kReadError); ++s)
     statuses[py::int_(s)] = names[s];
   module.attr("STATUS_NAMES") = statuses;

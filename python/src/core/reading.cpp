@@ -18,28 +18,48 @@ namespace {
 // line of a file can leave a title that equals it.
 const std::string kUnwritten(MAX_LINE_CHARS + 20, '\x01');
 
-// POSIX names are bytes, all usable; a Windows name is usable as 8-bit
-// text only when it is ASCII.
+// Files by their names as the system spells them.
 #ifdef _WIN32
 using FileStat = struct _stat64;
-int StatPath(const PathString& path, FileStat& info) { return _wstat64(path.c_str(), &info); }
-int StatFile(std::FILE* file, FileStat& info) { return _fstat64(_fileno(file), &info); }
-std::FILE* OpenPath(const PathString& path) { return _wfopen(path.c_str(), L"rb"); }
-bool IsFifo(const FileStat&) { return false; }
+int StatPath(const PathString& path, FileStat& info) {
+  return _wstat64(path.c_str(), &info);
+}
+int StatFile(std::FILE* file, FileStat& info) {
+  return _fstat64(_fileno(file), &info);
+}
+std::FILE* OpenPath(const PathString& path) {
+  return _wfopen(path.c_str(), L"rb");
+}
+bool IsFifo(const FileStat&) {
+  return false;
+}
 #else
 using FileStat = struct stat;
-int StatPath(const PathString& path, FileStat& info) { return stat(path.c_str(), &info); }
-int StatFile(std::FILE* file, FileStat& info) { return fstat(fileno(file), &info); }
-std::FILE* OpenPath(const PathString& path) { return std::fopen(path.c_str(), "rb"); }
-bool IsFifo(const FileStat& info) { return S_ISFIFO(info.st_mode); }
+int StatPath(const PathString& path, FileStat& info) {
+  return stat(path.c_str(), &info);
+}
+int StatFile(std::FILE* file, FileStat& info) {
+  return fstat(fileno(file), &info);
+}
+std::FILE* OpenPath(const PathString& path) {
+  return std::fopen(path.c_str(), "rb");
+}
+bool IsFifo(const FileStat& info) {
+  return S_ISFIFO(info.st_mode);
+}
 #endif
 
-bool IsFolder(const FileStat& info) { return (info.st_mode & S_IFMT) == S_IFDIR; }
-bool IsRegular(const FileStat& info) { return (info.st_mode & S_IFMT) == S_IFREG; }
+bool IsFolder(const FileStat& info) {
+  return (info.st_mode & S_IFMT) == S_IFDIR;
+}
+bool IsRegular(const FileStat& info) {
+  return (info.st_mode & S_IFMT) == S_IFREG;
+}
 
-// The name in the form the reader opens again for its parts and the check
-// for what follows a Ctrl-Z, or null where that form cannot name the file
-// (a Windows name outside ASCII): the reader then reads in one piece.
+// The name in the 8-bit form by which the reader opens the file again for
+// its parts, and the check for what follows a Ctrl-Z. POSIX names are bytes
+// and always usable; a Windows name only when it is ASCII (`usable` false
+// otherwise: the reader then reads in one piece).
 std::string NarrowPath(const PathString& path, bool& usable) {
   std::string narrow;
   usable = true;
@@ -108,8 +128,7 @@ std::string Contents(std::FILE* file) {
 }
 
 // One run of the check with its report in `format`, to a stream of its own.
-bool RunCheck(const PathString& path, ReportFormat format, CheckReport& report,
-              std::string& out) {
+bool RunCheck(const PathString& path, ReportFormat format, CheckReport& report, std::string& out) {
   std::FILE* file = OpenForReading(path, report.status, report.error);
   if (file == nullptr)
     return false;
@@ -150,9 +169,9 @@ FileRead ReadFile(const PathString& path) {
   HeaderInfo info;
   bool byName;
   const std::string narrow = NarrowPath(path, byName);
-  const ReadResult read = byName ? ReadDataFile(file, kUnwritten.c_str(), info, *columns,
-                                                narrow.c_str())
-                                 : ReadDataFile(file, kUnwritten.c_str(), info, *columns);
+  const ReadResult read =
+      byName ? ReadDataFile(file, kUnwritten.c_str(), info, *columns, narrow.c_str())
+             : ReadDataFile(file, kUnwritten.c_str(), info, *columns);
   // Taken before the close, which may change errno.
   result.error = errno;
   std::fclose(file);

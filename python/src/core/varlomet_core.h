@@ -25,14 +25,14 @@ using PathString = std::string;
 
 enum class Status {
   kRead,
-  kCannotOpen,         // errno tells why
-  kFolder,             // the name is a folder
-  kDevice,             // a device would read as an endless or empty file
-  kNotInFormat,        // the first line fails its test
-  kNoData,             // no data line: an import refuses the file
-  kTooManyDataLines,   // more data lines than an import can count
-  kNoMemory,           // the column arrays could not be had
-  kReadError,          // errno tells why
+  kCannotOpen,        // errno tells why
+  kFolder,            // the name is a folder
+  kDevice,            // a device would read as an endless or empty file
+  kNotInFormat,       // the first line fails its test
+  kNoData,            // no data line: an import refuses the file
+  kTooManyDataLines,  // more data lines than an import can count
+  kNoMemory,          // the column arrays could not be had
+  kReadError,         // errno tells why
 };
 
 // The titles of a file: main, x, y, z; `set` is false where no line wrote one.

@@ -39,7 +39,8 @@ class Verdict {
   void Title(std::string_view title, bool fits, int column) {
     const std::string quoted = "\"" + std::string(title) + "\"";
     if (title.find('"') != std::string_view::npos)
-      Tell(kTitleRow, column, quoted + " holds a double quote, which ends the title when the file is read");
+      Tell(kTitleRow, column,
+           quoted + " holds a double quote, which ends the title when the file is read");
     else if (title.find_first_of("\r\n") != std::string_view::npos)
       Tell(kTitleRow, column, "the title holds a line break, which ends the title's line");
     else if (title.find('\0') != std::string_view::npos)
@@ -72,8 +73,9 @@ void CheckRow(Verdict& verdict, const Block& block, std::size_t row, const std::
   }
   if (!IsNumericChar(static_cast<unsigned char>(line[0]))) {
     verdict.Tell(at, 0,
-                 fields[0] + " makes a row that begins with no number: an import skips it, and "
-                             "the rows after it move up");
+                 fields[0] +
+                     " makes a row that begins with no number: an import skips it, and "
+                     "the rows after it move up");
     return;
   }
   double read[3] = {0.0, 0.0, 0.0};
@@ -84,13 +86,15 @@ void CheckRow(Verdict& verdict, const Block& block, std::size_t row, const std::
   for (int c = 0; c < block.width && c < width; ++c) {
     const double value = block.columns[c][row];
     if (!std::isfinite(value)) {
-      verdict.Tell(at, c, "is not a finite number: written as " + fields[c] +
-                              ", it reads back as " + ShortestText(read[c]));
+      verdict.Tell(at, c,
+                   "is not a finite number: written as " + fields[c] + ", it reads back as " +
+                       ShortestText(read[c]));
     } else {
       const double alone = AloneValue(fields[c]);
       if (read[c] != alone || std::signbit(read[c]) != std::signbit(alone))
-        verdict.Tell(at, c, "reads back as " + ShortestText(read[c]) +
-                                ": a value before it in the row moves it");
+        verdict.Tell(
+            at, c,
+            "reads back as " + ShortestText(read[c]) + ": a value before it in the row moves it");
     }
   }
 }
