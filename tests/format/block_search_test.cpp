@@ -14,7 +14,7 @@ constexpr char kCtrlZ = 26;
 // Where the search finds a byte in `bytes`, of which it is given the
 // first `n`; -1 for none.
 long Found(std::string bytes, std::size_t n) {
-  const char* const found = vxformat_internal::FindZeroOrByteInBlock(&bytes[0], n, kCtrlZ);
+  const char* const found = vxformat::internal::FindZeroOrByteInBlock(&bytes[0], n, kCtrlZ);
   return found == nullptr ? -1 : found - bytes.data();
 }
 
