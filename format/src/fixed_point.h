@@ -6,6 +6,7 @@
 #define VX_FORMAT_FIXED_POINT_H
 
 #include <cfloat>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -138,6 +139,8 @@ inline bool ConvertFixedPointRun(const char* begin, const char* end, double& val
 // bytes after `end` are readable (paddedEnd).
 inline bool ConvertRun(const char* begin, const char* end, bool paddedEnd, double& value,
                        const char*& stop) {
+  static_assert(kReadAhead >= 17, "the fast path loads up to 17 bytes from the start");
+  assert(begin <= end);
   return (paddedEnd && begin != end && ConvertFixedPointRun(begin, end, value, stop)) ||
          ConvertNumericRun(begin, end, value, stop);
 }

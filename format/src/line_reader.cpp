@@ -1,5 +1,6 @@
 #include "line_reader.h"
 
+#include <cassert>
 #include <new>
 
 namespace vxformat::internal {
@@ -21,7 +22,10 @@ LineReader::LineReader(std::FILE* file, std::size_t blockBytes, std::uint64_t by
 }
 
 void LineReader::Refill() {
+  assert(buffer_ <= pos_ && pos_ <= end_ && end_ <= buffer_ + capacity_ + 1);
   const std::size_t rest = static_cast<std::size_t>(end_ - pos_);
+  // The bytes kept are less than a window, so that a read always has room.
+  assert(rest < kWindow && rest < capacity_);
   bufferOffset_ += static_cast<std::uint64_t>(pos_ - buffer_);
   std::memmove(buffer_, pos_, rest);
   pos_ = buffer_;
@@ -117,6 +121,7 @@ std::size_t LineReader::CountShortLines(std::size_t most) {
     count += IsNumericByte(static_cast<unsigned char>(*line));
     line = lf + 1;
   }
+  assert(line <= end_);
   pos_ = line;
   return count;
 }

@@ -21,6 +21,7 @@
 #include "vxformat/read_observer.h"
 #include "split_points.h"
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -54,6 +55,8 @@ inline std::uint32_t LineFeedMask(const char* p) {
 // chunks, so up to 31 bytes after the n must be readable: most lines end
 // in the first chunk, and a call per line costs more than the search.
 inline char* FindLineFeed(char* p, std::size_t n) {
+  static_assert(kReadAhead >= 31, "a chunk may look 31 bytes past the bytes searched");
+  assert(p != nullptr);
   for (std::size_t i = 0; i < n; i += 32) {
     const std::uint32_t hits = LineFeedMask(p + i);
     if (hits != 0) {
@@ -122,7 +125,11 @@ class LineReader {
   // The parser took every line before `next`, which lies within the bytes
   // that BufferedText gave and starts a line. Only reads that no observer
   // watches skip so: the lines skipped are not counted.
-  void SkipTo(const char* next) { pos_ = const_cast<char*>(next); }
+  void SkipTo(const char* next) {
+    assert(pos_ <= next && next <= nextZero_);
+    assert(next == pos_ || next[-1] == '\n');
+    pos_ = const_cast<char*>(next);
+  }
 
  private:
   // A piece and the byte after it decide where the piece ends: a CR at the
@@ -136,6 +143,7 @@ class LineReader {
       Refill();
     if (pos_ == end_)
       return false;
+    assert(pos_ < end_ && pos_ <= nextZero_ && nextZero_ <= end_);
     begin = pos_;
     pieceEnd = CutPiece();
     textEnd = pieceEnd;
@@ -149,6 +157,7 @@ class LineReader {
   // Ends the piece that starts at pos_, advances pos_ past its bytes and
   // returns the end of the piece as it reads (a dropped CR becomes its LF).
   char* CutPiece() {
+    assert(buffer_ <= pos_ && pos_ < end_);
     char* const begin = pos_;
     std::size_t window = static_cast<std::size_t>(end_ - begin);
     if (window > kWindow)

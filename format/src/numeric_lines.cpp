@@ -3,6 +3,7 @@
 #include "bit_scan.h"
 #include "cpu_features.h"
 
+#include <cassert>
 #include <cstdint>
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -140,6 +141,7 @@ inline const char* StepLimit(const char* step, const char* end, std::size_t room
 template <class Kernel>
 [[gnu::always_inline]] inline CountedLines CountInSteps(const char* begin, const char* end,
                                                         std::size_t most) {
+  assert(begin <= end);
   const Kernel kernel;
   std::size_t count = 0;
   const char* open = begin;  // the line whose line feed is still to come
@@ -152,6 +154,8 @@ template <class Kernel>
       if (step == stop)
         break;
     }
+    // No step reads a byte at or past `end`.
+    assert(step + 64 <= end);
     const StepMasks masks = kernel.Classify(step);
     if (masks.lineFeeds == 0) {
       if (step + 64 - open >= MAX_LINE_CHARS)
@@ -172,6 +176,7 @@ template <class Kernel>
   // The open line was counted with the step it starts in.
   if (open < step)
     count -= IsNumericByte(static_cast<unsigned char>(*open));
+  assert(count <= most && begin <= open && open <= end);
   return {count, open};
 }
 

@@ -4,6 +4,7 @@
 #include "file_identity.h"
 #include "vxformat/file_access.h"
 
+#include <cassert>
 #include <exception>
 #include <thread>
 
@@ -77,6 +78,8 @@ bool CutParts(const SplitPoints& splits, std::size_t capacity, Part* parts) {
       part.bytes = LineReader::kWholeFile;
       part.rows = capacity - part.firstRow;
     } else {
+      // The points lie in file order, each after the part's start.
+      assert(splits[k].offset > part.begin && splits[k].linesBefore >= part.firstRow);
       part.bytes = splits[k].offset - part.begin;
       part.rows = splits[k].linesBefore - part.firstRow;
     }

@@ -1,5 +1,6 @@
 #include "regular_lines.h"
 
+#include <cassert>
 #include <cstdint>
 
 #include "bit_scan.h"
@@ -556,6 +557,8 @@ enum class LineTaken {
 template <class Isa, bool kNearEnd = true, class Take>
 inline LineTaken OnLine(const char* p, const char* end, unsigned& length, Take take) {
   static_assert(64 < MAX_LINE_CHARS, "a line found in 64 bytes is one piece");
+  // Its 64 bytes from p lie within the text and the read-ahead after it.
+  assert(p <= end);
   const NearClasses near = Isa::Classify(p);
   if (near.lineFeed != 0) {
     length = LowestBit(near.lineFeed);
@@ -653,6 +656,10 @@ using ExportLinesTaker = const char* (*)(const char* p, const char* end,
 // again. A line that neither takes goes to the pieces.
 template <ExportLinesTaker exported, OtherLinesTaker other>
 inline const char* TakeLines(const char* p, const char* const end, RowSink& rows) {
+  // The lanes of a value end at its separator and reach back at most 16
+  // bytes, into the look-behind for a line at the start of the buffer.
+  static_assert(kLookBehind >= 16 && kReadAhead >= 64, "the loads stay within the padding");
+  assert(p <= end && rows.row <= rows.capacity);
   constexpr unsigned kStretch = 64;
   double* const columns[3] = {rows.columns[0], rows.columns[1], rows.columns[2]};
   std::size_t row = rows.row;
@@ -666,6 +673,7 @@ inline const char* TakeLines(const char* p, const char* const end, RowSink& rows
       break;
     p = next;
   }
+  assert(p <= end && row <= rows.capacity);
   rows.row = row;
   return p;
 }
