@@ -153,6 +153,29 @@ TEST(ConvertToken, FollowsTheDecimalGrammarOnly) {
   }
 }
 
+// Beyond the range, the order of magnitude decides between infinity and
+// zero: every zero between the full stop and the first digit lowers it, not
+// only the first. Longer than a line of the format, but from-csv reads such
+// numbers, through the same rule.
+TEST(ConvertToken, OutOfRangeCountsEveryLeadingZeroOfTheFraction) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::string zeros(400, '0');
+  const struct {
+    std::string token;
+    double value;
+  } cases[] = {
+      {"0." + zeros + "1e50", 0.0},   // 1e-351
+      {"0." + zeros + "1e720", inf},  // 1e319
+      {zeros + "1e320", inf},         // leading zeros of the integer count for nothing
+      {"-0." + zeros + "5e-1", -0.0},
+  };
+  for (const auto& c : cases) {
+    const double value =
+        vxformat::internal::ConvertToken(c.token.data(), c.token.data() + c.token.size());
+    EXPECT_TRUE(SameBits(value, c.value)) << c.token;
+  }
+}
+
 // The word-at-a-time path for fixed-point runs must agree with the plain
 // one, also where the text ends inside a word or a digit run reaches eight.
 TEST(ConvertNumericRun, PaddedAndPlainAgree) {
