@@ -31,8 +31,9 @@ struct HeaderInfo {
   char xTitle[COLUMN_TITLE_MAX + 1];
   char yTitle[COLUMN_TITLE_MAX + 1];
   char zTitle[COLUMN_TITLE_MAX + 1];
-  // The data lines: after a whole read (see import_read.h), the rows its
-  // column arrays hold, which is all that ever says how many there are.
+  // The data lines that the scan counted; after a whole read (see
+  // import_read.h), the rows that the column arrays hold. No other count
+  // of them is kept.
   std::int32_t dataLineCount;
   std::int32_t valueCount;
   bool hasZ;
