@@ -38,10 +38,10 @@ py::tuple Read(const varlomet::PathString& path) {
   if (read.status != varlomet::Status::kRead)
     return py::make_tuple(static_cast<int>(read.status), read.error);
   // The capsule takes the arrays before anything else can fail.
-  ColumnArrays* arrays = read.columns.get();
-  py::capsule owner(arrays, [](void* held) { delete static_cast<ColumnArrays*>(held); });
+  vxformat::ColumnArrays* arrays = read.columns.get();
+  py::capsule owner(arrays, [](void* held) { delete static_cast<vxformat::ColumnArrays*>(held); });
   read.columns.release();
-  const std::size_t rows = arrays->rows();
+  const std::size_t rows = read.rows;
   py::object z = read.values == 3 ? py::object(Column(arrays->z(), rows, owner)) : py::none();
   py::tuple titles = py::make_tuple(TitleOrNone(read.titles, 0), TitleOrNone(read.titles, 1),
                                     TitleOrNone(read.titles, 2), TitleOrNone(read.titles, 3));
@@ -121,5 +121,5 @@ PYBIND11_MODULE(_varlomet, module) {
   for (int s = 0; s <= static_cast<int>(varlomet::Status::kReadError); ++s)
     statuses[py::int_(s)] = names[s];
   module.attr("STATUS_NAMES") = statuses;
-  module.attr("MAX_LINE_CHARS") = MAX_LINE_CHARS;
+  module.attr("MAX_LINE_CHARS") = vxformat::MAX_LINE_CHARS;
 }

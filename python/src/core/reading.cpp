@@ -6,17 +6,24 @@
 #include <cstring>
 
 #include "check.h"
-#include "datafile.h"
 #include "findings.h"
-#include "import_read.h"
+#include "vxformat/datafile.h"
+#include "vxformat/file_access.h"
+#include "vxformat/import_read.h"
 
 namespace varlomet {
+
+using vxformat::ColumnArrays;
+using vxformat::HeaderInfo;
+using vxformat::ReadDataFile;
+using vxformat::ReadOutcome;
+using vxformat::ReadResult;
 
 namespace {
 
 // The starting content of every title field: longer than any line, so no
 // line of a file can leave a title that equals it.
-const std::string kUnwritten(MAX_LINE_CHARS + 20, '\x01');
+const std::string kUnwritten(vxformat::MAX_LINE_CHARS + 20, '\x01');
 
 // Files by their names as the system spells them.
 #ifdef _WIN32
@@ -52,9 +59,6 @@ bool IsFifo(const FileStat& info) {
 bool IsFolder(const FileStat& info) {
   return (info.st_mode & S_IFMT) == S_IFDIR;
 }
-bool IsRegular(const FileStat& info) {
-  return (info.st_mode & S_IFMT) == S_IFREG;
-}
 
 // The name in the 8-bit form by which the reader opens the file again for
 // its parts, and the check for what follows a Ctrl-Z. POSIX names are bytes
@@ -83,7 +87,11 @@ std::FILE* OpenForReading(const PathString& path, Status& status, int& error) {
     status = StatPath(path, info) == 0 && IsFolder(info) ? Status::kFolder : Status::kCannotOpen;
     return nullptr;
   }
-  if (StatFile(file, info) == 0 && !IsRegular(info) && !IsFifo(info)) {
+  if (vxformat::IsRegularFile(file))
+    return file;
+  // A pipe is read as vxtxt reads it (its data pass then fails); a folder
+  // or a device is refused.
+  if (StatFile(file, info) == 0 && !IsFifo(info)) {
     status = IsFolder(info) ? Status::kFolder : Status::kDevice;
     std::fclose(file);
     return nullptr;
@@ -180,6 +188,7 @@ FileRead ReadFile(const PathString& path) {
     return result;
   TakeTitles(info, result.titles);
   result.values = info.hasZ ? 3 : 2;
+  result.rows = static_cast<std::size_t>(info.dataLineCount);
   result.columns = std::move(columns);
   return result;
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "column_arrays.h"
+#include "vxformat/column_arrays.h"
 
 namespace varlomet {
 
@@ -46,8 +46,9 @@ struct FileRead {
   int error = 0;
   Titles titles;
   int values = 2;
-  // Owned by whoever takes it; the arrays hold exactly rows() rows.
-  std::unique_ptr<ColumnArrays> columns;
+  std::size_t rows = 0;
+  // Owned by whoever takes it; each array holds the `rows` rows.
+  std::unique_ptr<vxformat::ColumnArrays> columns;
 };
 
 // Reads the file as an import reads it.

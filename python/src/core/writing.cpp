@@ -4,11 +4,19 @@
 #include <cmath>
 #include <string_view>
 
-#include "datafile.h"
-#include "writer.h"
+#include "vxformat/datafile.h"
+#include "vxformat/writer.h"
 #include "written_number.h"
 
 namespace varlomet {
+
+using vxformat::DataFileWriter;
+using vxformat::FormatFixed;
+using vxformat::IsNumericChar;
+using vxformat::IsThreeValueLine;
+using vxformat::kMaxFixedChars;
+using vxformat::ParseThreeValues;
+using vxformat::ParseTwoValues;
 
 namespace {
 
