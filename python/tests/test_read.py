@@ -6,6 +6,8 @@ import faulthandler
 import os
 import pathlib
 import struct
+import subprocess
+import sys
 import threading
 
 import numpy
@@ -224,3 +226,22 @@ def test_two_threads_read_alike(tmp_path):
         assert "error" not in outcome
         assert bits(outcome["value"].x) == bits(alone[k % 2].x)
         assert bits(outcome["value"].y) == bits(alone[k % 2].y)
+
+
+@pytest.mark.skipif(not os.path.exists("/proc/self/status"), reason="needs Linux's /proc")
+def test_columns_beyond_memory_are_a_memory_error(tmp_path):
+    # 12 M data lines want 192 MB of columns; the process may take 64 MB more.
+    path = tmp_path / "many.dat"
+    path.write_bytes(b"\"T\"\n" + b"1\n" * 12_000_000)
+    program = f"""
+import resource, varlomet
+status = open("/proc/self/status").read().split("VmSize:")[1].split()[0]
+resource.setrlimit(resource.RLIMIT_AS, (int(status) * 1024 + 64 * 2**20, resource.RLIM_INFINITY))
+try:
+    varlomet.read({str(path)!r})
+except MemoryError as error:
+    print("MemoryError", error)
+"""
+    done = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout == f"MemoryError {path}: no memory for the file's columns\n"
