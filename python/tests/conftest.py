@@ -5,7 +5,6 @@ seeded random data files."""
 import json
 import os
 import pathlib
-import random
 import subprocess
 
 import pytest
@@ -70,61 +69,15 @@ def sample_files():
     return files
 
 
-# Weighted toward what the reading rules turn on.
-_JUNK = "0123456789+-.+-.    \t\t,,;ee EwW\"\"\r\r\n\x1a ax:\x00"
-
-
-def _number(rng):
-    kind = rng.randrange(6)
-    if kind == 0:
-        return f"{rng.uniform(-1e6, 1e6):f}"
-    if kind == 1:
-        return repr(rng.uniform(-1, 1) * 10 ** rng.randrange(-30, 30))
-    if kind == 2:
-        return "".join(rng.choice("0123456789") for _ in range(rng.randrange(1, 40)))
-    if kind == 3:
-        return rng.choice(["-", "+", "."]) + str(rng.randrange(1000))
-    if kind == 4:
-        return f"{rng.randrange(100)},{rng.randrange(100)}"
-    return rng.choice(["1e5", "1.5E-3", "1..2", "+-1", "-.5", "1e400", "0x10", "inf", "nan"])
-
-
-def _line(rng):
-    kind = rng.randrange(8)
-    if kind < 4:
-        values = [_number(rng) for _ in range(rng.randrange(1, 5))]
-        separators = [rng.choice([" ", "\t", ", ", ";", "  ", "\t"]) for _ in values]
-        text = "".join(v + s for v, s in zip(values, separators))
-        if rng.randrange(3) == 0:
-            text = text.rstrip()
-    elif kind == 4:
-        text = "".join(rng.choice(_JUNK) for _ in range(rng.randrange(0, 120)))
-    elif kind == 5:
-        text = "\"" + "".join(rng.choice("abc \"") for _ in range(rng.randrange(0, 30))) + "\""
-    elif kind == 6:
-        # Around the line limit.
-        width = rng.choice([98, 99, 100, 101, 199, 200, 201])
-        text = "".join(rng.choice("0123456789 \t") for _ in range(width))
-    else:
-        text = rng.choice(["", "BLANK\tMISSING\t", "w 1 2 3", "1 2 3 4 w", "\x1a1 2", "1\x002 3"])
-    return text + rng.choice(["\n", "\n", "\n", "\r\n", "\r", ""])
-
-
-def random_file(rng):
-    """A seeded random data file: mostly in the format, full of odd lines."""
-    first = rng.choice(["\"Run\"\n", "\"Run\"\r\n", "\"\n", "\"a\"b\"\n", "Run\n", "\"x\" \n",
-                        "\"" + "t" * rng.randrange(95, 103) + "\"\n"])
-    lines = [first] + [_line(rng) for _ in range(rng.randrange(0, 40))]
-    return "".join(lines).encode("latin-1")
-
-
 @pytest.fixture(scope="session")
 def random_files(tmp_path_factory):
+    """The seeded random data files of the reader's differential test,
+    written by the native build's write_random_files: files full of what
+    the reading rules turn on, and files of mostly regular data lines."""
+    tool = os.environ.get("VX_WRITE_RANDOM_FILES")
+    if not tool or not os.access(tool, os.X_OK):
+        pytest.fail("set VX_WRITE_RANDOM_FILES to the native build's write_random_files "
+                    "(python/run-tests does)")
     folder = tmp_path_factory.mktemp("random")
-    rng = random.Random(20261231)
-    paths = []
-    for i in range(300):
-        path = folder / f"random-{i:03}.dat"
-        path.write_bytes(random_file(rng))
-        paths.append(path)
-    return paths
+    subprocess.run([tool, str(folder), "200"], check=True)
+    return sorted(folder.iterdir())
