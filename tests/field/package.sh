@@ -52,9 +52,9 @@ for builds_only in scripts/ build/ .ci/ ctest cmake; do
   ! grep -qF "$builds_only" "$top/README.md" ||
     field_fail "the package's README.md points at $builds_only, which the package does not hold"
 done
-for link in $(grep -o '](\(docs\|examples\)/[^)#]*' "$top/README.md" | cut -c3- | sort -u); do
+while IFS= read -r link; do
   [ -f "$top/$link" ] || field_fail "the package's README.md links $link, which it does not hold"
-done
+done < <(grep -o '](\(docs\|examples\)/[^)#]*' "$top/README.md" | cut -c3- | sort -u)
 
 # Stripped: no symbol table and no debugging sections.
 for binary in $binaries; do
@@ -139,7 +139,7 @@ field_expect "tryout\\vxhost.exe import $name --silent" \
 field_expect "tryout\\vxhost.exe export to 日本-out.dat" "result 0" \
   "$(cd "$work" && wine "$top/tryout/vxhost.exe" export sheet.txt '日本-out.dat' --block 0,0,1,1)"
 [ -f "$work/日本-out.dat" ] || field_fail "the export to 日本-out.dat wrote no file of that name"
-said=$(cd "$work" && wine "$top/vxtxt.exe" info '日本-none.dat' 2>&1 >/dev/null || true)
+said=$(cd "$work" && { wine "$top/vxtxt.exe" info '日本-none.dat' 2>&1 >/dev/null || true; })
 [[ $said == "vxtxt: cannot open 日本-none.dat: "* ]] ||
   field_fail "vxtxt.exe info 日本-none.dat said: $said"
 field_ok
