@@ -17,6 +17,17 @@ root=$PWD
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The examples that answer the range dialog need a desktop made with the
+# display, and wine makes its desktop with the display of whichever
+# program asks first: one of the scripts run without it, a moment before,
+# would leave them none. The test programs' desktop holder keeps one for
+# the whole check.
+if [ -n "${DISPLAY:-}" ]; then
+  keeper=$root/$build/bin/desktop_keeper.exe
+  bash tests/desktop/desktop up "$keeper" "$work/keeper.log" ||
+    field_fail "no desktop with the display to run the examples on"
+  trap 'bash "$root/tests/desktop/desktop" down "$keeper" >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+fi
 
 # The package of the build as it stands, unpacked.
 version=$(sed -n 's/^#define VX_VERSION_STRING "\(.*\)"$/\1/p' "$build/generated/version/vxversion.h")
@@ -30,12 +41,12 @@ cp "$package/vx~txtio.dll" "$package/vxafx.dll" "$package/tryout/"
 run_example() {
   local prompt=$1 command=$2
   if [ "$prompt" = '$' ]; then
-    (cd "$root" && bash -c "$command") 2>"$work/err" | tr -d '\r'
+    (cd "$root" && bash -c "$command" </dev/null) 2>"$work/err" | tr -d '\r'
     return
   fi
   local words
   read -r -a words <<<"$command"
-  (cd "$package" && wine "${words[0]//\\//}" "${words[@]:1}") 2>"$work/err" | tr -d '\r'
+  (cd "$package" && wine "${words[0]//\\//}" "${words[@]:1}" </dev/null) 2>"$work/err" | tr -d '\r'
 }
 
 checked=0
