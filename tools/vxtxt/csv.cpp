@@ -2,8 +2,8 @@
 
 #include "escape.h"
 #include "input_file.h"
+#include "vxcheck/written_number.h"
 #include "writer.h"
-#include "written_number.h"
 
 #include <cerrno>
 #include <cmath>
@@ -11,6 +11,10 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+
+using vxcheck::ParseWrittenNumber;
+using vxcheck::SeventeenDigits;
+using vxcheck::ShortestText;
 
 namespace {
 

@@ -13,14 +13,14 @@
 // format (or has more data lines than an import can count), 4 check found
 // data that the import changes or drops, or from-csv --strict found a value
 // that the data file cannot hold.
-#include "check.h"
+#include "check_output.h"
 #include "column_arrays.h"
 #include "csv.h"
 #include "datafile.h"
 #include "escape.h"
-#include "findings.h"
 #include "import_read.h"
 #include "input_file.h"
+#include "vxcheck/check.h"
 #include "vxversion.h"
 
 #include <CLI/CLI.hpp>
@@ -106,8 +106,9 @@ void PrintSums(const HeaderInfo& info, const ColumnArrays& columns) {
     PrintTwoSums(columns, info.dataLineCount);
 }
 
-// The exit status for how the read ended, with its message.
-int ReadStatus(const char* path, ReadOutcome outcome, const HeaderInfo& info) {
+// The exit status for how the read ended, with its message; `error` is the
+// errno of a read error.
+int ReadStatus(const char* path, ReadOutcome outcome, std::int32_t dataLines, int error) {
   switch (outcome) {
     case ReadOutcome::kRead:
       return kOk;
@@ -120,34 +121,26 @@ int ReadStatus(const char* path, ReadOutcome outcome, const HeaderInfo& info) {
       return kNotInFormat;
     case ReadOutcome::kNoMemory:
       std::fprintf(stderr, "vxtxt: %s: no memory for %ld rows\n", path,
-                   static_cast<long>(info.dataLineCount));
+                   static_cast<long>(dataLines));
       return kUsage;
     case ReadOutcome::kReadError:
-      std::fprintf(stderr, "vxtxt: cannot read %s: %s\n", path, std::strerror(errno));
+      std::fprintf(stderr, "vxtxt: cannot read %s: %s\n", path, std::strerror(error));
       return kCannotOpen;
   }
   return kUsage;
 }
 
-// Both passes over the opened file, as an import makes them, watched by
-// `observer` when there is one; fills info, columns and `read`, or reports
-// why it cannot. Closes the file.
-int ReadOpened(const char* path, std::FILE* file, HeaderInfo& info, ColumnArrays& columns,
-               ReadObserver* observer, ReadResult& read) {
-  read = observer ? ReadDataFile(file, kUnwritten, info, columns, *observer)
-                  : ReadDataFile(file, kUnwritten, info, columns, path);
-  // Told before the close, which may change errno.
-  const int status = ReadStatus(path, read.outcome, info);
-  std::fclose(file);
-  return status;
-}
-
+// Both passes over the file, as an import makes them; fills info and
+// columns, or reports why it cannot.
 int ReadAsImport(const char* path, HeaderInfo& info, ColumnArrays& columns) {
   std::FILE* file = OpenInput(path);
   if (file == nullptr)
     return kCannotOpen;
-  ReadResult read;
-  return ReadOpened(path, file, info, columns, nullptr, read);
+  const ReadResult read = ReadDataFile(file, kUnwritten, info, columns, path);
+  // Told before the close, which may change errno.
+  const int status = ReadStatus(path, read.outcome, info.dataLineCount, errno);
+  std::fclose(file);
+  return status;
 }
 
 // The first two lines are the usage of the first two commands, as they
@@ -280,20 +273,17 @@ int DumpOrInfo(const CommandLine& line) {
 }
 
 int Check(const CommandLine& line) {
-  FindingReport report(line.format == "json" ? ReportFormat::kJson : ReportFormat::kText, stdout);
-  ImportCheck check(report);
-  std::FILE* file = OpenInput(line.path.c_str());
-  if (file == nullptr)
+  CheckOutput output(line.format == "json" ? ReportFormat::kJson : ReportFormat::kText, stdout);
+  const char* const path = line.path.c_str();
+  const vxcheck::CheckResult checked = vxcheck::CheckFile(path, output);
+  if (!checked.opened) {
+    TellCannotOpen(path, checked.why);
     return kCannotOpen;
-  HeaderInfo header;
-  ColumnArrays columns;
-  ReadResult read;
-  // Whatever ended the read, the findings so far get their summary.
-  const int status = ReadOpened(line.path.c_str(), file, header, columns, &check, read);
-  const bool altered = check.Finish(line.path.c_str(), read, header, kUnwritten);
+  }
+  const int status = ReadStatus(path, checked.outcome, checked.dataLines, checked.error);
   if (std::fflush(stdout) != 0)
     return kUsage;
-  return status != kOk ? status : altered ? kAltered : kOk;
+  return status != kOk ? status : checked.altersData ? kAltered : kOk;
 }
 
 int ToCsv(const CommandLine& line) {

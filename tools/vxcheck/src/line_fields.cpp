@@ -1,9 +1,11 @@
 #include "line_fields.h"
 
 #include "writer.h"
-#include "written_number.h"
+#include "vxcheck/written_number.h"
 
 #include <string>
+
+namespace vxcheck {
 
 namespace {
 
@@ -168,3 +170,5 @@ bool IsBlankText(std::string_view text) {
   }
   return true;
 }
+
+}  // namespace vxcheck

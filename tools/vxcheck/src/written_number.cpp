@@ -1,9 +1,11 @@
-#include "written_number.h"
+#include "vxcheck/written_number.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
+
+namespace vxcheck {
 
 namespace {
 
@@ -108,3 +110,5 @@ std::string ValueList(const double* values, int count) {
     list += (v == 0 ? "" : " ") + ShortestText(values[v]);
   return list;
 }
+
+}  // namespace vxcheck

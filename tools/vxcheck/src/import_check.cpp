@@ -1,10 +1,11 @@
-#include "check.h"
+#include "import_check.h"
 
 #include "datafile.h"
 #include "escape.h"
 #include "line_fields.h"
 #include "stream_seek.h"
-#include "written_number.h"
+#include "vxcheck/text.h"
+#include "vxcheck/written_number.h"
 
 #include <sys/stat.h>
 
@@ -14,6 +15,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+namespace vxcheck {
 
 namespace {
 
@@ -61,10 +64,6 @@ std::vector<std::string_view> SplitAtCarriageReturns(std::string_view body) {
       return lines;
     start = cr + 1;
   }
-}
-
-std::string Count(std::size_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 // "begins with a blank", "begins with a tab", ...: why a line is no data line.
@@ -155,7 +154,7 @@ std::string ColumnNames(int first, int last) {
 
 // The row a data line makes: "row 3 reads 1 0".
 std::string RowReads(std::size_t row, const double* values, int width) {
-  return "row " + std::to_string(row) + " reads " + ValueList(values, width);
+  return "row " + DecimalText(row) + " reads " + ValueList(values, width);
 }
 
 void Fold(std::uint64_t& hash, std::uint64_t word) {
@@ -252,7 +251,24 @@ void ImportCheck::Emit(const Piece& piece, const char* kind, Effect effect,
     std::copy(piece.values, piece.values + width_, finding.read);
   }
   finding.reason = reason;
-  report_.Emit(finding);
+  Emit(finding);
+}
+
+void ImportCheck::Emit(const Finding& finding) {
+  const auto tally = [&finding](KindCounts& kinds) {
+    for (auto& counted : kinds) {
+      if (counted.first == finding.kind) {
+        ++counted.second;
+        return;
+      }
+    }
+    kinds.emplace_back(finding.kind, 1);
+  };
+  const bool alters = finding.AltersData();
+  ++(alters ? counts_.alterations : counts_.notes);
+  tally(alters ? counts_.alteringKinds : counts_.noteKinds);
+  tally(counts_.allKinds);
+  sink_.Found(finding);
 }
 
 void ImportCheck::FirstLineFindings(const Piece& piece) {
@@ -359,12 +375,11 @@ void ImportCheck::CutLineFinding(const Piece& piece) {
     effect = lost ? Effect::kDropped : Effect::kNone;
   }
   const std::string reason =
-      first
-          ? "the line is longer than the 99 characters a line holds before its line feed, so "
-            "its first 100 are read as one line, " +
-                what
-          : "characters " + std::to_string(charsBefore_ + 1) + " to " +
-                std::to_string(charsBefore_ + length) + " are read as a line of their own, " + what;
+      first ? "the line is longer than the 99 characters a line holds before its line feed, so "
+              "its first 100 are read as one line, " +
+                  what
+            : "characters " + DecimalText(charsBefore_ + 1) + " to " +
+                  DecimalText(charsBefore_ + length) + " are read as a line of their own, " + what;
   Emit(piece, "long-line", effect, reason);
 }
 
@@ -379,7 +394,7 @@ void ImportCheck::CarriageReturnFinding(const Piece& piece) {
   std::string reason =
       "holds carriage returns without a line feed (old Mac line ends), which end no line here, "
       "so its " +
-      std::to_string(written) + " lines read as one";
+      DecimalText(written) + " lines read as one";
   if (piece.data)
     reason += ": " + RowReads(piece.row, piece.values, width_);
   Emit(piece, "cr-line-end", dataLost ? Effect::kDropped : Effect::kNone, reason);
@@ -482,8 +497,8 @@ void ImportCheck::DataFindings(const Piece& piece) {
     movedForward = trap != nullptr && trap->trap == FieldTrap::kEmpty;
   } else if (written < width) {
     Emit(piece, "missing-value", Effect::kChanged,
-         "holds " + Count(static_cast<std::size_t>(written), "value", "values") +
-             " where the file's lines carry " + std::to_string(width) + ", so " +
+         "holds " + Plural(static_cast<std::size_t>(written), "value", "values") +
+             " where the file's lines carry " + DecimalText(width) + ", so " +
              ColumnNames(written, width - 1) + " read" + (width - written == 1 ? "s" : "") +
              " as 0: " + reads());
   }
@@ -492,8 +507,8 @@ void ImportCheck::DataFindings(const Piece& piece) {
     for (int v = width; v < written; ++v)
       dropped += (dropped.empty() ? "" : " ") + Quoted(fields[v].text);
     Emit(piece, "extra-value", Effect::kDropped,
-         "holds " + std::to_string(written) + " values where the file's lines carry " +
-             std::to_string(width) + ", so " + dropped + (written - width == 1 ? " is" : " are") +
+         "holds " + DecimalText(written) + " values where the file's lines carry " +
+             DecimalText(width) + ", so " + dropped + (written - width == 1 ? " is" : " are") +
              " not read");
   }
 }
@@ -524,9 +539,10 @@ void ImportCheck::WidthFinding(const Piece& piece) {
   }
   const bool three = width_ == 3;
   Emit(piece, "width", three ? Effect::kChanged : Effect::kDropped,
-       "holds " + Count(written, "value", "values") + ", but as the first data line it counts as " +
-           (three ? "3" : "2") + because + ", so every line of the file is read as " +
-           (three ? "three values" : "two values") + (three ? "" : " and its third is lost"));
+       "holds " + Plural(written, "value", "values") +
+           ", but as the first data line it counts as " + (three ? "3" : "2") + because +
+           ", so every line of the file is read as " + (three ? "three values" : "two values") +
+           (three ? "" : " and its third is lost"));
 }
 
 void ImportCheck::SkippedFindings(const Piece& piece) {
@@ -597,12 +613,12 @@ void ImportCheck::EndOfTextFinding(const char* path) {
     finding.effect = digits ? Effect::kDropped : Effect::kNone;
     finding.reason = bytes == 0
                          ? "a Ctrl-Z (byte 26) ends the file; nothing follows it"
-                         : start + "the " + Count(bytes, "byte", "bytes") + " after it (" +
-                               Count(lineFeeds, "line feed", "line feeds") + ") are never read";
+                         : start + "the " + Plural(bytes, "byte", "bytes") + " after it (" +
+                               Plural(lineFeeds, "line feed", "line feeds") + ") are never read";
   }
   if (file != nullptr)
     std::fclose(file);
-  report_.Emit(finding);
+  Emit(finding);
 }
 
 bool ImportCheck::Finish(const char* path, const ReadResult& result, const HeaderInfo& info,
@@ -614,12 +630,12 @@ bool ImportCheck::Finish(const char* path, const ReadResult& result, const Heade
     finding.line = lastLine_;
     finding.kind = "no-final-line-feed";
     finding.reason = "the last line has no line feed; the import reads it as if it had one";
-    report_.Emit(finding);
+    Emit(finding);
   }
   if (result.ok() && endOfTextMark_ >= 0)
     EndOfTextFinding(path);
 
-  ReadSummary summary;
+  Summary& summary = counts_;
   summary.read = result.ok();
   if (result.ok()) {
     const char* const columnTitles[] = {info.xTitle, info.yTitle, info.zTitle};
@@ -628,9 +644,9 @@ bool ImportCheck::Finish(const char* path, const ReadResult& result, const Heade
         continue;
       Finding finding;
       finding.kind = "title-unset";
-      finding.reason = "there is no line " + std::to_string(c + 2) + " to read, so the " +
+      finding.reason = "there is no line " + DecimalText(c + 2) + " to read, so the " +
                        kColumnNames[c] + " title stays unset";
-      report_.Emit(finding);
+      Emit(finding);
     }
     if (info.dataLineCount == 0) {
       Finding finding;
@@ -638,7 +654,7 @@ bool ImportCheck::Finish(const char* path, const ReadResult& result, const Heade
       finding.effect = Effect::kRefused;
       finding.reason =
           "no line begins with a number, so an import refuses the file: it holds no valid data";
-      report_.Emit(finding);
+      Emit(finding);
     }
     if (storedRows_ != predictedRows_ || storedHash_ != predictedHash_) {
       Finding finding;
@@ -647,15 +663,19 @@ bool ImportCheck::Finish(const char* path, const ReadResult& result, const Heade
       finding.reason =
           "the data pass stored other rows than the scan's lines make: the file changed while it "
           "was read, or it is a pipe, which cannot be read twice";
-      report_.Emit(finding);
+      Emit(finding);
     }
     summary.dataLines = info.dataLineCount;
     summary.values = info.valueCount;
     summary.rowsStored = result.rowsStored;
     const char* const titles[] = {info.mainTitle, info.xTitle, info.yTitle, info.zTitle};
-    for (int t = 0; t < 4; ++t)
-      summary.titles[t] = std::strcmp(titles[t], unwritten) == 0 ? nullptr : titles[t];
+    for (int t = 0; t < 4; ++t) {
+      if (std::strcmp(titles[t], unwritten) != 0)
+        summary.titles[t] = titles[t];
+    }
   }
-  report_.Summary(summary);
-  return report_.AltersData();
+  sink_.Summarized(summary);
+  return summary.AltersData();
 }
+
+}  // namespace vxcheck
