@@ -221,7 +221,7 @@ TEST(VxtxtFromCsv, RefusesACsvThatIsNotOfTwoOrThreeColumns) {
     std::string csv;
     std::string why;
   } cases[] = {
-      {"one column", "a\n1\n", "line 1 has 1 fields; a data file holds 2 or 3 columns"},
+      {"one column", "a\n1\n", "line 1 has 1 field; a data file holds 2 or 3 columns"},
       {"four columns", "1,2,3,4\n", "line 1 has 4 fields; a data file holds 2 or 3 columns"},
       {"a ragged row", "a,b\n1,2\n\n3,4,5\n", "line 4 has 3 fields where the first row has 2"},
       {"a quote that never closes", "a,b\n1,\"2\n3,4\n",

@@ -171,6 +171,24 @@ TEST(Vxtxt, RefusesAFolderOrADeviceAsFile) {
   std::filesystem::remove_all(folder);
 }
 
+// Output that cannot be written is a failure of every command, with its
+// reason, never a success nor a usage error.
+TEST(Vxtxt, StandardOutputThatCannotBeWrittenExitsTwo) {
+  const DataFile file(kSample);
+  const std::vector<std::string> lines[] = {{"dump", file.path()},
+                                            {"info", file.path()},
+                                            {"check", file.path()},
+                                            {"to-csv", file.path()},
+                                            {"check", file.path(), "--format", "json"},
+                                            {"--help"},
+                                            {"--version"}};
+  for (const auto& line : lines) {
+    EXPECT_EQ(RunVxtxt(line, nullptr, "/dev/full"),
+              (VxtxtRun{2, "", "vxtxt: cannot write standard output: No space left on device\n"}))
+        << line[0];
+  }
+}
+
 // A pipe is no device: the check before reading lets it through to the
 // read, which has its own say about a file it cannot read twice.
 TEST(Vxtxt, LetsAPipeThroughToTheRead) {

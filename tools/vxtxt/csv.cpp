@@ -1,7 +1,9 @@
 #include "csv.h"
 
 #include "escape.h"
+#include "exit_status.h"
 #include "input_file.h"
+#include "vxcheck/text.h"
 #include "vxcheck/written_number.h"
 #include "writer.h"
 
@@ -12,14 +14,13 @@
 #include <string_view>
 #include <system_error>
 
+using vxcheck::DecimalText;
 using vxcheck::ParseWrittenNumber;
+using vxcheck::Plural;
 using vxcheck::SeventeenDigits;
 using vxcheck::ShortestText;
 
 namespace {
-
-// The exit statuses that from-csv shares with the other commands.
-enum Status { kOk = 0, kCannotOpen = 2, kNotInFormat = 3, kInexact = 4 };
 
 bool NeedsQuotes(std::string_view text) {
   return text.find_first_of(",\"\r\n") != std::string_view::npos;
@@ -99,7 +100,7 @@ bool CsvReader::ReadQuoted(CsvField& field) {
   for (;;) {
     const int c = Get();
     if (c == EOF) {
-      error_ = "the quoted field that begins on line " + std::to_string(field.line) +
+      error_ = "the quoted field that begins on line " + DecimalText(field.line) +
                " has no closing double quote";
       return false;
     }
@@ -254,8 +255,7 @@ void CsvToDataFile::Titles(const std::vector<CsvField>* header) {
 }
 
 std::string CsvToDataFile::Where(const Cell& cell, std::size_t column) const {
-  return "line " + std::to_string(cell.field->line) + ", column " + std::to_string(column + 1) +
-         ": ";
+  return "line " + DecimalText(cell.field->line) + ", column " + DecimalText(column + 1) + ": ";
 }
 
 // The line as the reader will see it: every field and its tab, then the line feed.
@@ -301,7 +301,7 @@ bool CsvToDataFile::CheckRowWhole(const std::vector<Cell>& cells, const std::str
       ++column;
     }
     Tell(Where(cells[column], column),
-         "makes the data line " + std::to_string(line.size() - 1) +
+         "makes the data line " + DecimalText(line.size() - 1) +
              " characters long, more than the 99 the reader takes as one line");
     return false;
   }
@@ -323,9 +323,9 @@ bool CsvToDataFile::CheckRowWhole(const std::vector<Cell>& cells, const std::str
     return false;
   }
   if (rows_ == 1 && width_ != static_cast<int>(columns_)) {
-    Tell(Where(cells[0], 0), "the first data row counts as " + std::to_string(width_) +
-                                 " values, so an import reads every row as " +
-                                 std::to_string(width_) + " values");
+    Tell(Where(cells[0], 0), "the first data row counts as " + DecimalText(width_) +
+                                 " values, so an import reads every row as " + DecimalText(width_) +
+                                 " values");
   }
   return true;
 }
@@ -396,8 +396,8 @@ int Convert(const CsvImport& request, CsvReader& reader, std::FILE* out) {
   }
   const std::size_t columns = first.size();
   if (columns != 2 && columns != 3) {
-    Refuse(request, "line " + std::to_string(first[0].line) + " has " + std::to_string(columns) +
-                        " fields; a data file holds 2 or 3 columns");
+    Refuse(request, "line " + DecimalText(first[0].line) + " has " +
+                        Plural(columns, "field", "fields") + "; a data file holds 2 or 3 columns");
     return kNotInFormat;
   }
   CsvToDataFile file(request, out, columns);
@@ -408,9 +408,9 @@ int Convert(const CsvImport& request, CsvReader& reader, std::FILE* out) {
   std::vector<CsvField> record;
   while (NextRecord(reader, record)) {
     if (record.size() != columns) {
-      Refuse(request, "line " + std::to_string(record[0].line) + " has " +
-                          std::to_string(record.size()) + " fields where the first row has " +
-                          std::to_string(columns));
+      Refuse(request, "line " + DecimalText(record[0].line) + " has " +
+                          Plural(record.size(), "field", "fields") + " where the first row has " +
+                          DecimalText(columns));
       return kNotInFormat;
     }
     file.Row(record);
@@ -427,8 +427,8 @@ int Convert(const CsvImport& request, CsvReader& reader, std::FILE* out) {
     std::fprintf(stderr,
                  "vxtxt: %s: not written: %s of the CSV's titles and values would not read back "
                  "as written (--strict)\n",
-                 request.outPath, std::to_string(file.problems()).c_str());
-    return kInexact;
+                 request.outPath, DecimalText(file.problems()).c_str());
+    return kAltered;
   }
   return kOk;
 }

@@ -8,19 +8,18 @@
 //   vxtxt to-csv, vxtxt from-csv   the data file as CSV, and a CSV as the
 //                     export writes a data file
 //
-// Exit status: 0 the file is in the format, 1 usage error (or no memory for
-// the columns), 2 the file cannot be opened or read, 3 it is not in the
-// format (or has more data lines than an import can count), 4 check found
-// data that the import changes or drops, or from-csv --strict found a value
-// that the data file cannot hold.
+// Exit statuses: exit_status.h.
 #include "check_output.h"
 #include "column_arrays.h"
 #include "csv.h"
 #include "datafile.h"
 #include "escape.h"
+#include "exit_status.h"
 #include "import_read.h"
 #include "input_file.h"
+#include "standard_output.h"
 #include "vxcheck/check.h"
+#include "vxcheck/text.h"
 #include "vxversion.h"
 
 #include <CLI/CLI.hpp>
@@ -40,7 +39,7 @@
 
 namespace {
 
-enum ExitStatus { kOk = 0, kUsage = 1, kCannotOpen = 2, kNotInFormat = 3, kAltered = 4 };
+using vxcheck::DecimalText;
 
 // The starting content of every title field: a field that still holds it
 // was written by no line of the file.
@@ -56,8 +55,8 @@ void PrintHeader(const HeaderInfo& info) {
   PrintTitle("x-title", info.xTitle);
   PrintTitle("y-title", info.yTitle);
   PrintTitle("z-title", info.zTitle);
-  std::printf("data-lines %ld\n", static_cast<long>(info.dataLineCount));
-  std::printf("values %ld\n", static_cast<long>(info.valueCount));
+  std::printf("data-lines %s\nvalues %s\n", DecimalText(info.dataLineCount).c_str(),
+              DecimalText(info.valueCount).c_str());
 }
 
 void PrintRows(const HeaderInfo& info, const ColumnArrays& columns) {
@@ -65,10 +64,11 @@ void PrintRows(const HeaderInfo& info, const ColumnArrays& columns) {
   const double* const y = columns.y();
   const double* const z = columns.z();
   for (std::int32_t k = 0; k < info.dataLineCount; ++k) {
+    const std::string row = DecimalText(k);
     if (info.hasZ)
-      std::printf("row %ld %.17g %.17g %.17g\n", static_cast<long>(k), x[k], y[k], z[k]);
+      std::printf("row %s %.17g %.17g %.17g\n", row.c_str(), x[k], y[k], z[k]);
     else
-      std::printf("row %ld %.17g %.17g\n", static_cast<long>(k), x[k], y[k]);
+      std::printf("row %s %.17g %.17g\n", row.c_str(), x[k], y[k]);
   }
 }
 
@@ -116,12 +116,12 @@ int ReadStatus(const char* path, ReadOutcome outcome, std::int32_t dataLines, in
       std::fprintf(stderr, "vxtxt: %s: not a Varlomet data file\n", path);
       return kNotInFormat;
     case ReadOutcome::kTooManyDataLines:
-      std::fprintf(stderr, "vxtxt: %s: more than %ld data lines, too many to import\n", path,
-                   static_cast<long>(INT32_MAX));
+      std::fprintf(stderr, "vxtxt: %s: more than %s data lines, too many to import\n", path,
+                   DecimalText(INT32_MAX).c_str());
       return kNotInFormat;
     case ReadOutcome::kNoMemory:
-      std::fprintf(stderr, "vxtxt: %s: no memory for %ld rows\n", path,
-                   static_cast<long>(dataLines));
+      std::fprintf(stderr, "vxtxt: %s: no memory for %s rows\n", path,
+                   DecimalText(dataLines).c_str());
       return kUsage;
     case ReadOutcome::kReadError:
       std::fprintf(stderr, "vxtxt: cannot read %s: %s\n", path, std::strerror(error));
@@ -177,7 +177,7 @@ constexpr char kHelpText[] =
     "  0  done; for check, an import reads every number as written\n"
     "  1  usage error, or no memory for the columns\n"
     "  2  FILE or CSV cannot be opened (a folder or a device included), or OUT\n"
-    "     cannot be written\n"
+    "     or standard output cannot be written\n"
     "  3  FILE is not a Varlomet data file, or has more data lines than an import\n"
     "     can count; CSV is not of two or three columns\n"
     "  4  check: a finding changes or drops data; from-csv --strict: a title or\n"
@@ -269,7 +269,7 @@ int DumpOrInfo(const CommandLine& line) {
     PrintRows(header, columns);
   else
     PrintSums(header, columns);
-  return std::fflush(stdout) == 0 ? kOk : kUsage;
+  return FinishStandardOutput(kOk);
 }
 
 int Check(const CommandLine& line) {
@@ -281,9 +281,7 @@ int Check(const CommandLine& line) {
     return kCannotOpen;
   }
   const int status = ReadStatus(path, checked.outcome, checked.dataLines, checked.error);
-  if (std::fflush(stdout) != 0)
-    return kUsage;
-  return status != kOk ? status : checked.altersData ? kAltered : kOk;
+  return FinishStandardOutput(status != kOk ? status : checked.altersData ? kAltered : kOk);
 }
 
 int ToCsv(const CommandLine& line) {
@@ -292,8 +290,11 @@ int ToCsv(const CommandLine& line) {
   const int status = ReadAsImport(line.path.c_str(), header, columns);
   if (status != kOk)
     return status;
-  if (line.out.empty())
-    return WriteCsv(header, columns, kUnwritten, stdout) ? kOk : kUsage;
+  if (line.out.empty()) {
+    if (!WriteCsv(header, columns, kUnwritten, stdout))
+      return CannotWriteStandardOutput(errno);
+    return FinishStandardOutput(kOk);
+  }
   std::FILE* out = std::fopen(line.out.c_str(), "wb");
   bool written = out != nullptr && WriteCsv(header, columns, kUnwritten, out);
   const int error = errno;
@@ -324,10 +325,10 @@ int main(int argc, char** argv) {
     case Command::kHelp:
       std::fputs(kUsageText, stdout);
       std::fputs(kHelpText, stdout);
-      return std::fflush(stdout) == 0 ? kOk : kUsage;
+      return FinishStandardOutput(kOk);
     case Command::kVersion:
       std::printf("vxtxt %s\n", VX_VERSION_STRING);
-      return std::fflush(stdout) == 0 ? kOk : kUsage;
+      return FinishStandardOutput(kOk);
     case Command::kDump:
     case Command::kInfo:
       return DumpOrInfo(line);
@@ -336,7 +337,7 @@ int main(int argc, char** argv) {
     case Command::kToCsv:
       return ToCsv(line);
     case Command::kFromCsv:
-      return FromCsv(line);
+      return FinishStandardOutput(FromCsv(line));
   }
   return kUsage;
 }
