@@ -63,18 +63,18 @@ const CheckCase kCases[] = {
     {"UTF-8 byte-order mark",
      "\xef\xbb\xbf\"Run\"\n1 2\n",
      {"line 1: byte-order-mark: the file begins with a UTF-8 byte-order mark, so its first line "
-      "does not begin with a double quote"},
+      "does not begin with a double quote; save it without a byte-order mark"},
      3},
     {"UTF-16 byte-order mark",
      Bytes("\xff\xfe\"\0R\0\"\0\n\0", 10),
      {"line 1: byte-order-mark: the file begins with a UTF-16 byte-order mark: it is UTF-16 text, "
-      "and the import reads 8-bit text"},
+      "and the import reads 8-bit text; save it as 8-bit text"},
      3},
     {"CR-only line ends",
      "\"Run\"\r1 2\r3 4\r",
      {"line 1: cr-line-end: lines end in carriage returns alone (old Mac line ends), which end no "
       "line here, so the file's first lines read as one, and that one does not end in a double "
-      "quote"},
+      "quote; end each line with a line feed (LF or CR LF)"},
      3},
     {"zero byte in the first line",
      Bytes("\"Ru\0n\"\n1 2\n", 11),
@@ -84,24 +84,28 @@ const CheckCase kCases[] = {
      "\"" + std::string(98, 'T') + "\"\n1 2\n",
      {"line 1, piece 1: long-line: the first line is longer than the 99 characters a line holds "
       "before its line feed: it is cut after 100, and its 99th character, \"T\", is no double "
-      "quote"},
+      "quote; keep the main title within 97 characters"},
      3},
-    {"empty first line", "\n1 2\n", {"line 1: no-quote: the file begins with an empty line"}, 3},
+    {"empty first line", "\n1 2\n", {"line 1: no-quote: the file begins with an empty line; put the main title between double "
+      "quotes on the first line"}, 3},
     {"blank before the quote",
      " \"Run\"\n1 2\n",
-     {"line 1: no-quote: a blank comes before the opening double quote"},
+     {"line 1: no-quote: a blank comes before the opening double quote; remove it"},
      3},
     {"no quote at all",
      "Run 1\n1 2\n",
-     {"line 1: no-quote: the first line does not begin with a double quote"},
+     {"line 1: no-quote: the first line does not begin with a double quote; put the main title "
+      "between double quotes on the first line"},
      3},
     {"no closing quote",
      "\"Run\n1 2\n",
-     {"line 1: no-closing-quote: the first line has no closing double quote"},
+     {"line 1: no-closing-quote: the first line has no closing double quote; end the line with "
+      "one"},
      3},
     {"text after the quote",
      "\"Run 1\" \n1 2\n",
-     {"line 1: text-after-quote: text follows the closing double quote: \" \""},
+     {"line 1: text-after-quote: text follows the closing double quote: \" \"; end the line at "
+      "the quote"},
      3},
     // Titles.
     {"empty title line",
@@ -131,7 +135,7 @@ const CheckCase kCases[] = {
     {"data taken as a title",
      "\"Run\"\n 1 2\n\"Y\"\n3 4\n",
      {"line 2: data-as-title: begins with a blank, so it is no data line: its numbers become the "
-      "X title and are not read"},
+      "X title and are not read; begin the line with its first number"},
      4},
     {"file too short for its titles",
      "\"Run\"\n1 2\n",
@@ -141,11 +145,13 @@ const CheckCase kCases[] = {
     // Lines skipped as other lines.
     {"leading blank",
      kTitles + "1 2\n  9 10\n",
-     {"line 5: leading-blank: begins with a blank, so it is skipped and its numbers are not read"},
+     {"line 5: leading-blank: begins with a blank, so it is skipped and its numbers are not read; "
+      "begin the line with its first number"},
      4},
     {"leading tab",
      kTitles + "1 2\n\t9 10\n",
-     {"line 5: leading-blank: begins with a tab, so it is skipped and its numbers are not read"},
+     {"line 5: leading-blank: begins with a tab, so it is skipped and its numbers are not read; "
+      "begin the line with its first number"},
      4},
     {"comment", kTitles + "1 2\n# comment\n", {"line 5: text-line: a line of text is skipped"}, 0},
     {"row that begins with text",
@@ -159,7 +165,7 @@ const CheckCase kCases[] = {
     {"quoted numbers",
      kTitles + "1 2\n\"3\",\"4\"\n",
      {"line 5: quoted-line: holds numbers in double quotes, which make no data line, so it is "
-      "skipped"},
+      "skipped; write the numbers without quotes"},
      4},
     {"row that begins with a marker",
      kTitles + "1 2\nMISSING\t4.000000\t\n",
@@ -173,27 +179,31 @@ const CheckCase kCases[] = {
     {"CR-only line ends after the titles",
      kTitles + "1 2\r3 4\r5 6\n",
      {"line 4: cr-line-end: holds carriage returns without a line feed (old Mac line ends), which "
-      "end no line here, so its 3 lines read as one: row 0 reads 1 2"},
+      "end no line here, so its 3 lines read as one: row 0 reads 1 2; end each line with a line "
+      "feed (LF or CR LF)"},
      4},
     // Lines cut at the limit.
     {"data line of 105 characters",
      kTitles + "1\t2\t" + kLongDigits + "\n",
      {"line 4, piece 1: long-line: the line is longer than the 99 characters a line holds before "
-      "its line feed, so its first 100 are read as one line, a data line: row 0 reads 1 2",
+      "its line feed, so its first 100 are read as one line, a data line: row 0 reads 1 2; keep "
+      "each line within 99 characters",
       "line 4, piece 2: long-line: characters 101 to 105 are read as a line of their own, a data "
       "line: row 1 reads 33333 0"},
      4},
     {"long comment",
      kTitles + "1 2\n#" + std::string(110, 'x') + "\n",
      {"line 5, piece 1: long-line: the line is longer than the 99 characters a line holds before "
-      "its line feed, so its first 100 are read as one line, which is skipped",
+      "its line feed, so its first 100 are read as one line, which is skipped; keep each line "
+      "within 99 characters",
       "line 5, piece 2: long-line: characters 101 to 111 are read as a line of their own, which is "
       "skipped"},
      0},
     {"long title",
      "\"Run\"\n\"" + std::string(120, 'T') + "\"\n\"Z\"\n1 2\n",
      {"line 2, piece 1: long-line: the line is longer than the 99 characters a line holds before "
-      "its line feed, so its first 100 are read as one line, which gives the X title",
+      "its line feed, so its first 100 are read as one line, which gives the X title; keep each "
+      "line within 99 characters",
       "line 2, piece 2: long-line: characters 101 to 122 are read as a line of their own, which "
       "gives the Y title"},
      0},
@@ -230,19 +240,20 @@ const CheckCase kCases[] = {
     {"numpy's exponents",
      kTitles + "1.0e+00 2.5e-03\n",
      {"line 4: exponent: the exponent letter e in \"1.0e+00\" ends the number: row 0 reads 1 0, "
-      "not 1 0.0025"},
+      "not 1 0.0025; write it in fixed notation, as 1"},
      4},
     {"an exponent that becomes a value",
      kTitles + "1 2\n7e3 8\n",
      {"line 5: exponent: the exponent letter e in \"7e3\" ends the number: row 1 reads 7 3, not "
-      "7000 8"},
+      "7000 8; write it in fixed notation, as 7000"},
      4},
     {"an exponent in the first data line",
      kTitles + "7e3 8\n",
      {"line 4: width: holds 2 values, but as the first data line it counts as 3 (an exponent "
       "letter ends one number and starts another), so every line of the file is read as three "
       "values",
-      "line 4: exponent: the exponent letter e in \"7e3\" ends the number: row 0 reads 7 3 8"},
+      "line 4: exponent: the exponent letter e in \"7e3\" ends the number: row 0 reads 7 3 8; "
+      "write it in fixed notation, as 7000"},
      4},
     {"second point",
      kTitles + "1..2 3\n",
@@ -251,7 +262,7 @@ const CheckCase kCases[] = {
     {"decimal comma",
      kTitles + "1,5;2,5\n",
      {"line 4: decimal-comma: the comma in \"1,5\" ends the number, as decimals need a point: row "
-      "0 reads 1 5, not 1.5 2.5"},
+      "0 reads 1 5, not 1.5 2.5; write decimals with a full stop, as 1.5"},
      4},
     {"sign after a digit",
      kTitles + "1.5-3 2\n",
@@ -270,7 +281,7 @@ const CheckCase kCases[] = {
     {"empty field",
      kTitles + "1,2\n1,,3\n",
      {"line 5: empty-field: an empty field between two separators is skipped, so the values after "
-      "it move forward: row 1 reads 1 3"},
+      "it move forward: row 1 reads 1 3; give every field a number"},
      4},
     {"a blank and a tab between two numbers",
      kTitles + "1  \t 2\n",
@@ -307,7 +318,7 @@ const CheckCase kCases[] = {
      "\"Run\"\n\"X\"\n\"Y\"\n\"Z\"\n",
      {"file: no-data: no line begins with a number, so an import refuses the file: it holds no "
       "valid data"},
-     4},
+     5},
     {"empty file",
      "",
      {"file: title-unset: there is no line 2 to read, so the X title stays unset",
@@ -315,7 +326,7 @@ const CheckCase kCases[] = {
       "file: title-unset: there is no line 4 to read, so the Z title stays unset",
       "file: no-data: no line begins with a number, so an import refuses the file: it holds no "
       "valid data"},
-     4},
+     5},
 };
 
 TEST(VxtxtCheck, TellsEachFindingOnItsLine) {
@@ -325,7 +336,10 @@ TEST(VxtxtCheck, TellsEachFindingOnItsLine) {
     EXPECT_EQ(FindingLines(run), Joined(c.findings)) << c.name << ": " << EscapeString(c.bytes);
     EXPECT_EQ(run.status, c.status) << c.name;
     const std::string refusal = "vxtxt: " + file.path() + ": not a Varlomet data file\n";
-    EXPECT_EQ(run.err, c.status == 3 ? refusal : "") << c.name;
+    const std::string noData = "vxtxt: " + file.path() +
+                               ": an import refuses this file: it does not contain valid data (no "
+                               "line begins with a number)\n";
+    EXPECT_EQ(run.err, c.status == 3 ? refusal : c.status == 5 ? noData : "") << c.name;
   }
 }
 
@@ -357,7 +371,8 @@ TEST(VxtxtCheck, SummaryCountsTheFindingsByKind) {
 
   const DataFile refused("no quote\n");
   EXPECT_EQ(RunVxtxt({"check", refused.path()}).out,
-            "line 1: no-quote: the first line does not begin with a double quote\n"
+            "line 1: no-quote: the first line does not begin with a double quote; put the main "
+            "title between double quotes on the first line\n"
             "summary: an import refuses this file\n");
   EXPECT_EQ(Lines(RunVxtxt({"check", refused.path(), "--format=json"}).out).back(),
             "{\"kind\":\"summary\",\"read\":false,\"alterations\":1,\"notes\":0,"
@@ -471,8 +486,9 @@ TEST(VxtxtCheck, NeverDisagreesWithDump) {
     const DataFile file(bytes);
     const Dumped dumped = Dump(file.path());
     const VxtxtRun check = RunVxtxt({"check", file.path(), "--format", "json"});
-    if (dumped.status == 3) {
-      ASSERT_EQ(check.status, 3);
+    // Refused, not in the format or for want of data, by both alike.
+    if (dumped.status == 3 || dumped.status == 5) {
+      ASSERT_EQ(check.status, dumped.status);
       continue;
     }
     ASSERT_EQ(dumped.status, 0);

@@ -47,12 +47,15 @@ TEST(VxtxtToCsv, WritesTheRowsAnImportReads) {
   } cases[] = {
       {"three columns, titles that need quotes",
        "\"Run\"\n\"a,b\"\nsay \"hi\"\n\"7\"\n0.1\t-0\t123456789012345678\t\n2\t3.5\t-4\t\n",
-       "\"a,b\",\"say \"\"hi\"\"\",\"7\"\r\n0.10000000000000001,-0,1.2345678901234568e+17\r\n"
+       "\"a,b\",\"say \"\"hi\"\"\",\"7\"\r\n0.1,-0,123456789012345680\r\n"
        "2,3.5,-4\r\n"},
+      // The fewest digits that read back as the same double, not 17 of them.
+      {"numbers in their shortest text",
+       "\"Run\"\n469.1356 0.30000000000000004\n1234567890123456789012345 -0.000001\n",
+       "Untitled (X),Untitled (Y)\r\n469.1356,0.30000000000000004\r\n1.2345678901234568e+24,-1e-06\r\n"},
       {"two columns, a title unset", "\"Run\"\n1 2\n", "Untitled (X),\r\n1,2\r\n"},
       {"what the import makes of odd lines", "\"Run\"\n\"X\"\n\"Y\"\n1 2\n1e5 2\n  3 4\n5\n",
        "X,Y\r\n1,2\r\n1,5\r\n5,0\r\n"},
-      {"no data", "\"Run\"\n\"X\"\n", "X,\r\n"},
   };
   for (const auto& c : cases) {
     const DataFile file(c.file);
@@ -68,8 +71,18 @@ TEST(VxtxtToCsv, TellsWhatItCannotDo) {
   const DataFile notInFormat("no quote\n");
   EXPECT_EQ(RunVxtxt({"to-csv", notInFormat.path()}),
             (VxtxtRun{3, "", "vxtxt: " + notInFormat.path() + ": not a Varlomet data file\n"}));
-  const DataFile file("\"Run\"\n1 2\n");
   OutFolder out;
+  for (const char* bytes : {"", "\"Run\"\n\"X\"\n"}) {
+    const DataFile noData(bytes);
+    const std::string outPath = out.Path("no-data.csv");
+    const std::string told = "vxtxt: " + noData.path() +
+                             ": an import refuses this file: it does not contain valid data (no "
+                             "line begins with a number)\n";
+    EXPECT_EQ(RunVxtxt({"to-csv", noData.path()}), (VxtxtRun{5, "", told})) << bytes;
+    EXPECT_EQ(RunVxtxt({"to-csv", noData.path(), outPath}), (VxtxtRun{5, "", told})) << bytes;
+    EXPECT_TRUE(out.Names().empty()) << bytes;
+  }
+  const DataFile file("\"Run\"\n1 2\n");
   const std::string nowhere = out.Path("missing") + "/out.csv";
   EXPECT_EQ(RunVxtxt({"to-csv", file.path(), nowhere}),
             (VxtxtRun{2, "", "vxtxt: cannot write " + nowhere + ": No such file or directory\n"}));
@@ -169,10 +182,14 @@ const FromCsvCase kFromCsvCases[] = {
      {"holds no data rows, so an import finds no valid data in the file"}},
 };
 
+// Each line told, then how many there were.
 std::string Told(const std::string& csvPath, const std::vector<std::string>& told) {
   std::string text;
   for (const std::string& line : told)
     text += "vxtxt: " + csvPath + ": " + line + "\n";
+  if (!told.empty())
+    text += "vxtxt: " + csvPath + ": " + std::to_string(told.size()) +
+            (told.size() == 1 ? " warning\n" : " warnings\n");
   return text;
 }
 

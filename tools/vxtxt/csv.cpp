@@ -17,7 +17,6 @@
 using vxcheck::DecimalText;
 using vxcheck::ParseWrittenNumber;
 using vxcheck::Plural;
-using vxcheck::SeventeenDigits;
 using vxcheck::ShortestText;
 
 namespace {
@@ -62,7 +61,7 @@ bool WriteCsv(const HeaderInfo& info, const ColumnArrays& columns, const char* u
   bool written = true;
   for (std::int32_t row = 0; row < info.dataLineCount; ++row) {
     for (int c = 0; c < width; ++c)
-      text += (c == 0 ? "" : ",") + SeventeenDigits(columns.column(c)[row]);
+      text += (c == 0 ? "" : ",") + ShortestText(columns.column(c)[row]);
     text += "\r\n";
     if (text.size() >= 60000) {
       written = written && std::fwrite(text.data(), 1, text.size(), out) == text.size();
@@ -212,6 +211,8 @@ class CsvToDataFile {
   }
   std::size_t rows() const { return rows_; }
   std::size_t problems() const { return problems_; }
+  // How many were told, and how many shown, once there was one.
+  void TellCount() const;
   void Tell(const std::string& where, const std::string& reason);
 
  private:
@@ -230,8 +231,18 @@ class CsvToDataFile {
 };
 
 void CsvToDataFile::Tell(const std::string& where, const std::string& reason) {
-  ++problems_;
-  std::fprintf(stderr, "vxtxt: %s: %s%s\n", request_.csvPath, where.c_str(), reason.c_str());
+  if (problems_++ < request_.max)
+    std::fprintf(stderr, "vxtxt: %s: %s%s\n", request_.csvPath, where.c_str(), reason.c_str());
+}
+
+void CsvToDataFile::TellCount() const {
+  if (problems_ == 0)
+    return;
+  std::string count = Plural(problems_, "warning", "warnings");
+  if (problems_ > request_.max)
+    count += ", " + DecimalText(request_.max) + " of them shown (--max " +
+             DecimalText(request_.max) + ")";
+  std::fprintf(stderr, "vxtxt: %s: %s\n", request_.csvPath, count.c_str());
 }
 
 void CsvToDataFile::CheckTitle(std::string_view title, bool fits, const std::string& where) {
@@ -378,6 +389,17 @@ bool NextRecord(CsvReader& reader, std::vector<CsvField>& record) {
   return false;
 }
 
+// What to do about a record whose fields semicolons seem to separate, as
+// spreadsheets set to a language with decimal commas write them.
+std::string SemicolonAdvice(const std::vector<CsvField>& record) {
+  for (const CsvField& field : record) {
+    if (!field.quoted && field.text.find(';') != std::string::npos)
+      return "; separate the fields with commas, not semicolons, and write decimals with a full "
+             "stop";
+  }
+  return "";
+}
+
 void Refuse(const CsvImport& request, const std::string& why) {
   std::fprintf(stderr, "vxtxt: %s: %s\n", request.csvPath, why.c_str());
 }
@@ -397,7 +419,8 @@ int Convert(const CsvImport& request, CsvReader& reader, std::FILE* out) {
   const std::size_t columns = first.size();
   if (columns != 2 && columns != 3) {
     Refuse(request, "line " + DecimalText(first[0].line) + " has " +
-                        Plural(columns, "field", "fields") + "; a data file holds 2 or 3 columns");
+                        Plural(columns, "field", "fields") + "; a data file holds 2 or 3 columns" +
+                        SemicolonAdvice(first));
     return kNotInFormat;
   }
   CsvToDataFile file(request, out, columns);
@@ -408,19 +431,22 @@ int Convert(const CsvImport& request, CsvReader& reader, std::FILE* out) {
   std::vector<CsvField> record;
   while (NextRecord(reader, record)) {
     if (record.size() != columns) {
+      file.TellCount();
       Refuse(request, "line " + DecimalText(record[0].line) + " has " +
                           Plural(record.size(), "field", "fields") + " where the first row has " +
-                          DecimalText(columns));
+                          DecimalText(columns) + SemicolonAdvice(record));
       return kNotInFormat;
     }
     file.Row(record);
   }
   if (!reader.error().empty()) {
+    file.TellCount();
     Refuse(request, reader.error());
     return kNotInFormat;
   }
   if (file.rows() == 0)
     file.Tell("", "holds no data rows, so an import finds no valid data in the file");
+  file.TellCount();
   if (!file.Finish())
     return CannotWrite(request.outPath, errno);
   if (file.problems() > 0 && request.strict) {

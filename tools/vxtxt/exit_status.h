@@ -16,6 +16,9 @@ enum ExitStatus : int {
   // check: a finding changes or drops data; from-csv --strict: a title or
   // value that the data file cannot hold exactly.
   kAltered = 4,
+  // FILE is in the format but holds no data line (it is empty, or holds
+  // titles only): an import refuses it as holding no valid data.
+  kNoData = 5,
 };
 
 #endif  // VX_TOOLS_VXTXT_EXIT_STATUS_H

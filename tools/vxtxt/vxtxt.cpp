@@ -3,14 +3,15 @@
 //
 //   vxtxt dump FILE   titles, counts and every stored row
 //   vxtxt info FILE   titles, counts and the sum of each column
-//   vxtxt check FILE  what the import does with each line that it does not
-//                     read as written, then a summary
+//   vxtxt check FILE...  what the import does with each line that it does
+//                     not read as written, then a summary
 //   vxtxt to-csv, vxtxt from-csv   the data file as CSV, and a CSV as the
 //                     export writes a data file
 //
 // Exit statuses: exit_status.h.
 #include "check_output.h"
 #include "column_arrays.h"
+#include "command_line.h"
 #include "csv.h"
 #include "datafile.h"
 #include "escape.h"
@@ -21,8 +22,6 @@
 #include "vxcheck/check.h"
 #include "vxcheck/text.h"
 #include "vxversion.h"
-
-#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cerrno>
@@ -106,162 +105,61 @@ void PrintSums(const HeaderInfo& info, const ColumnArrays& columns) {
     PrintTwoSums(columns, info.dataLineCount);
 }
 
-// The exit status for how the read ended, with its message; `error` is the
-// errno of a read error.
-int ReadStatus(const char* path, ReadOutcome outcome, std::int32_t dataLines, int error) {
+// Why the read ended as it did, when that is a failure, and the exit
+// status that goes with it; kOk with no reason for a read of data lines.
+int ReadEnd(const char* path, ReadOutcome outcome, std::int32_t dataLines, int error,
+            std::string& reason) {
+  const std::string file(path);
   switch (outcome) {
     case ReadOutcome::kRead:
-      return kOk;
+      if (dataLines > 0)
+        return kOk;
+      reason = file + ": an import refuses this file: " + vxcheck::kNoDataReason;
+      return kNoData;
     case ReadOutcome::kNotInFormat:
-      std::fprintf(stderr, "vxtxt: %s: not a Varlomet data file\n", path);
+      reason = file + ": not a Varlomet data file";
       return kNotInFormat;
     case ReadOutcome::kTooManyDataLines:
-      std::fprintf(stderr, "vxtxt: %s: more than %s data lines, too many to import\n", path,
-                   DecimalText(INT32_MAX).c_str());
+      reason = file + ": more than " + DecimalText(INT32_MAX) + " data lines, too many to import";
       return kNotInFormat;
     case ReadOutcome::kNoMemory:
-      std::fprintf(stderr, "vxtxt: %s: no memory for %s rows\n", path,
-                   DecimalText(dataLines).c_str());
+      reason = file + ": no memory for " + DecimalText(dataLines) + " rows";
       return kUsage;
     case ReadOutcome::kReadError:
-      std::fprintf(stderr, "vxtxt: cannot read %s: %s\n", path, std::strerror(error));
+      reason = "cannot read " + file + ": " + std::strerror(error);
       return kCannotOpen;
   }
+  reason = file + ": the read ended in a way vxtxt does not know";
   return kUsage;
 }
 
 // Both passes over the file, as an import makes them; fills info and
-// columns, or reports why it cannot.
+// columns, or tells why it cannot, a file without data lines included.
 int ReadAsImport(const char* path, HeaderInfo& info, ColumnArrays& columns) {
   std::FILE* file = OpenInput(path);
   if (file == nullptr)
     return kCannotOpen;
   const ReadResult read = ReadDataFile(file, kUnwritten, info, columns, path);
-  // Told before the close, which may change errno.
-  const int status = ReadStatus(path, read.outcome, info.dataLineCount, errno);
+  // Taken before the close, which may change errno.
+  const int error = errno;
   std::fclose(file);
+  std::string reason;
+  const int status = ReadEnd(path, read.outcome, info.dataLineCount, error, reason);
+  if (status != kOk)
+    std::fprintf(stderr, "vxtxt: %s\n", reason.c_str());
   return status;
 }
 
-// The first two lines are the usage of the first two commands, as they
-// always were; scripts may look for them.
-constexpr char kUsageText[] =
-    "usage: vxtxt dump FILE\n"
-    "       vxtxt info FILE\n"
-    "       vxtxt check FILE [--format text|json]\n"
-    "       vxtxt to-csv FILE [OUT]\n"
-    "       vxtxt from-csv CSV OUT [--title TITLE] [--strict]\n"
-    "       vxtxt --help | --version\n";
-
-constexpr char kHelpText[] =
-    "\n"
-    "Reads Varlomet data files exactly as the vx~txtio import reads them.\n"
-    "\n"
-    "commands:\n"
-    "  dump FILE      the titles, the counts and every row that an import stores\n"
-    "  info FILE      the titles, the counts and the sum of each column\n"
-    "  check FILE     every line that an import does not read as written, one\n"
-    "                 finding a line (line, kind, reason), then a summary;\n"
-    "                 --format json gives one JSON object a line instead\n"
-    "  to-csv FILE [OUT]\n"
-    "                 the rows that an import reads, as CSV (RFC 4180) with the\n"
-    "                 column titles as header row; to standard output without OUT\n"
-    "  from-csv CSV OUT\n"
-    "                 a CSV of two or three columns (header row optional: its\n"
-    "                 names become the column titles) written to OUT as the export\n"
-    "                 writes a data file; tells every title and value that the\n"
-    "                 file cannot hold exactly; --title gives the main title;\n"
-    "                 --strict writes nothing when there is one\n"
-    "\n"
-    "exit status:\n"
-    "  0  done; for check, an import reads every number as written\n"
-    "  1  usage error, or no memory for the columns\n"
-    "  2  FILE or CSV cannot be opened (a folder or a device included), or OUT\n"
-    "     or standard output cannot be written\n"
-    "  3  FILE is not a Varlomet data file, or has more data lines than an import\n"
-    "     can count; CSV is not of two or three columns\n"
-    "  4  check: a finding changes or drops data; from-csv --strict: a title or\n"
-    "     value that the data file cannot hold exactly\n";
-
-int Usage() {
+int Usage(const std::string& error) {
+  std::fprintf(stderr, "vxtxt: %s\n", error.c_str());
   std::fputs(kUsageText, stderr);
   return kUsage;
-}
-
-enum class Command { kDump, kInfo, kCheck, kToCsv, kFromCsv, kHelp, kVersion };
-
-struct CommandLine {
-  Command command = Command::kDump;
-  std::string path;
-  std::string out;
-  std::string format = "text";
-  std::string title;
-  bool strict = false;
-};
-
-const char* const kCommandNames[] = {"dump", "info", "check", "to-csv", "from-csv"};
-
-// The command line by CLI11; false, with the usage on standard error, for
-// any line that is not one of the forms. dump and info have no options:
-// every word after the command is a positional one, so that FILE may begin
-// with a dash.
-bool ParseCommandLine(int argc, char** argv, CommandLine& line) {
-  std::vector<std::string> words(argv + 1, argv + argc);
-  if (words.size() == 1 && (words[0] == "--help" || words[0] == "--version")) {
-    line.command = words[0] == "--help" ? Command::kHelp : Command::kVersion;
-    return true;
-  }
-  const bool known = !words.empty() && std::find(std::begin(kCommandNames), std::end(kCommandNames),
-                                                 words[0]) != std::end(kCommandNames);
-  if (!words.empty() && !known && words[0].rfind("-", 0) != 0)
-    std::fprintf(stderr, "vxtxt: unknown command \"%s\"\n", words[0].c_str());
-
-  CLI::App app("", "vxtxt");
-  app.set_help_flag();
-  app.allow_windows_style_options(false);  // the same words on every platform
-  app.require_subcommand(1);
-  CLI::App* dump = app.add_subcommand("dump");
-  CLI::App* info = app.add_subcommand("info");
-  for (CLI::App* command : {dump, info})
-    command->add_option("FILE", line.path)->required();
-  CLI::App* check = app.add_subcommand("check");
-  check->add_option("FILE", line.path)->required();
-  check->add_option("--format", line.format)->check(CLI::IsMember({"text", "json"}));
-  CLI::App* toCsv = app.add_subcommand("to-csv");
-  toCsv->add_option("FILE", line.path)->required();
-  toCsv->add_option("OUT", line.out);
-  CLI::App* fromCsv = app.add_subcommand("from-csv");
-  fromCsv->add_option("CSV", line.path)->required();
-  fromCsv->add_option("OUT", line.out)->required();
-  fromCsv->add_option("--title", line.title);
-  fromCsv->add_flag("--strict", line.strict);
-  for (CLI::App* command : {check, toCsv, fromCsv})
-    command->set_help_flag();
-
-  if (known && (words[0] == "dump" || words[0] == "info"))
-    words.insert(words.begin() + 1, "--");
-  // CLI11 wants the words from last to first.
-  std::reverse(words.begin(), words.end());
-  try {
-    app.parse(words);
-  } catch (const CLI::ParseError&) {
-    Usage();
-    return false;
-  }
-  const CLI::App* const commands[] = {dump, info, check, toCsv, fromCsv};
-  const Command kinds[] = {Command::kDump, Command::kInfo, Command::kCheck, Command::kToCsv,
-                           Command::kFromCsv};
-  for (int c = 0; c < 5; ++c) {
-    if (commands[c]->parsed())
-      line.command = kinds[c];
-  }
-  return true;
 }
 
 int DumpOrInfo(const CommandLine& line) {
   HeaderInfo header;
   ColumnArrays columns;
-  const int status = ReadAsImport(line.path.c_str(), header, columns);
+  const int status = ReadAsImport(line.words[0].c_str(), header, columns);
   if (status != kOk)
     return status;
   PrintHeader(header);
@@ -272,42 +170,85 @@ int DumpOrInfo(const CommandLine& line) {
   return FinishStandardOutput(kOk);
 }
 
-int Check(const CommandLine& line) {
-  CheckOutput output(line.format == "json" ? ReportFormat::kJson : ReportFormat::kText, stdout);
-  const char* const path = line.path.c_str();
-  const vxcheck::CheckResult checked = vxcheck::CheckFile(path, output);
+// How bad a status is, among several files' statuses: a failure to run at
+// all, then a file not read, then a file refused, then data altered.
+int Rank(int status) {
+  switch (status) {
+    case kUsage:
+      return 5;
+    case kCannotOpen:
+      return 4;
+    case kNotInFormat:
+      return 3;
+    case kNoData:
+      return 2;
+    case kAltered:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// One file's check through `output`; its exit status.
+int CheckOne(const std::string& path, CheckOutput& output) {
+  output.Begin(path);
+  const vxcheck::CheckResult checked = vxcheck::CheckFile(path.c_str(), output);
   if (!checked.opened) {
-    TellCannotOpen(path, checked.why);
+    output.Failed("cannot open " + path + ": " + checked.why, kCannotOpen, false);
+    output.Unopened();
     return kCannotOpen;
   }
-  const int status = ReadStatus(path, checked.outcome, checked.dataLines, checked.error);
-  return FinishStandardOutput(status != kOk ? status : checked.altersData ? kAltered : kOk);
+  std::string reason;
+  const int status =
+      ReadEnd(path.c_str(), checked.outcome, checked.dataLines, checked.error, reason);
+  if (status != kOk) {
+    // The findings say why a file is refused; not why a read broke off.
+    const bool reported =
+        checked.outcome == ReadOutcome::kNotInFormat || checked.outcome == ReadOutcome::kRead;
+    output.Failed(reason, status, reported);
+    return status;
+  }
+  return checked.altersData ? kAltered : kOk;
+}
+
+int Check(const CommandLine& line) {
+  CheckOutput output(line.json, line.max, line.words.size() > 1, stdout);
+  int worst = kOk;
+  for (const std::string& path : line.words) {
+    const int status = CheckOne(path, output);
+    if (Rank(status) > Rank(worst))
+      worst = status;
+  }
+  output.End();
+  return FinishStandardOutput(worst);
 }
 
 int ToCsv(const CommandLine& line) {
   HeaderInfo header;
   ColumnArrays columns;
-  const int status = ReadAsImport(line.path.c_str(), header, columns);
+  const int status = ReadAsImport(line.words[0].c_str(), header, columns);
   if (status != kOk)
     return status;
-  if (line.out.empty()) {
+  if (line.words.size() == 1) {
     if (!WriteCsv(header, columns, kUnwritten, stdout))
       return CannotWriteStandardOutput(errno);
     return FinishStandardOutput(kOk);
   }
-  std::FILE* out = std::fopen(line.out.c_str(), "wb");
+  const char* const outPath = line.words[1].c_str();
+  std::FILE* out = std::fopen(outPath, "wb");
   bool written = out != nullptr && WriteCsv(header, columns, kUnwritten, out);
   const int error = errno;
   if (out != nullptr)
     written = std::fclose(out) == 0 && written;
   if (written)
     return kOk;
-  std::fprintf(stderr, "vxtxt: cannot write %s: %s\n", line.out.c_str(), std::strerror(error));
+  std::fprintf(stderr, "vxtxt: cannot write %s: %s\n", outPath, std::strerror(error));
   return kCannotOpen;
 }
 
 int FromCsv(const CommandLine& line) {
-  const CsvImport request{line.path.c_str(), line.out.c_str(), line.title.c_str(), line.strict};
+  const CsvImport request{line.words[0].c_str(), line.words[1].c_str(), line.title.c_str(),
+                          line.strict, line.max};
   return ImportCsv(request);
 }
 
@@ -315,12 +256,15 @@ int FromCsv(const CommandLine& line) {
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-  // The output is the same bytes on every platform: no CR before each LF.
+  // The output is the same bytes on every platform: no CR before each LF,
+  // on standard error as on standard output.
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
 #endif
   CommandLine line;
-  if (!ParseCommandLine(argc, argv, line))
-    return kUsage;
+  std::string error;
+  if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), line, error))
+    return Usage(error);
   switch (line.command) {
     case Command::kHelp:
       std::fputs(kUsageText, stdout);

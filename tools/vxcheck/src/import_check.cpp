@@ -10,10 +10,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace vxcheck {
@@ -23,6 +25,11 @@ namespace {
 constexpr std::string_view::size_type kNone = std::string_view::npos;
 
 const char* const kColumnNames[] = {"X", "Y", "Z"};
+
+// What to do, at the end of a finding's reason.
+constexpr char kLineFeedsAdvice[] = "end each line with a line feed (LF or CR LF)";
+constexpr char kTitleAdvice[] = "put the main title between double quotes on the first line";
+constexpr char kFirstNumberAdvice[] = "begin the line with its first number";
 
 std::string_view WithoutLineFeed(std::string_view text) {
   if (!text.empty() && text.back() == '\n')
@@ -120,6 +127,35 @@ std::string TrapReason(const LineField& field) {
       break;
   }
   return "the reader cuts this line elsewhere than between its fields";
+}
+
+// Fixed notation, when it is short enough to show: 100000 for 1e5.
+std::string ShortFixedText(double value) {
+  char text[32];
+  const std::to_chars_result result =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  return result.ec == std::errc() ? std::string(text, result.ptr) : std::string();
+}
+
+// What to do about a field that the reader cuts short, where there is
+// something: "; write it in fixed notation, as 100000".
+std::string TrapAdvice(const LineField& field) {
+  switch (field.trap) {
+    case FieldTrap::kExponent: {
+      const std::string fixed = field.isNumber ? ShortFixedText(field.value) : std::string();
+      return "; write it in fixed notation" + (fixed.empty() ? "" : ", as " + fixed);
+    }
+    case FieldTrap::kDecimalComma: {
+      std::string pointed(field.text);
+      pointed[pointed.find(',')] = '.';
+      return "; write decimals with a full stop, as " + pointed;
+    }
+    case FieldTrap::kEmpty:
+      return "; give every field a number";
+    default:
+      break;
+  }
+  return "";
 }
 
 const char* TrapKind(FieldTrap trap) {
@@ -280,14 +316,14 @@ void ImportCheck::FirstLineFindings(const Piece& piece) {
   if (bytes.substr(0, 2) == "\xff\xfe" || bytes.substr(0, 2) == "\xfe\xff") {
     refuse("byte-order-mark",
            "the file begins with a UTF-16 byte-order mark: it is UTF-16 text, and the import "
-           "reads 8-bit text");
+           "reads 8-bit text; save it as 8-bit text");
     return;
   }
   bool told = false;
   if (line.substr(0, 3) == "\xef\xbb\xbf") {
     refuse("byte-order-mark",
            "the file begins with a UTF-8 byte-order mark, so its first line does not begin with a "
-           "double quote");
+           "double quote; save it without a byte-order mark");
     line.remove_prefix(3);
     told = true;
   }
@@ -298,30 +334,34 @@ void ImportCheck::FirstLineFindings(const Piece& piece) {
   if (JoinsLines(line)) {
     refuse("cr-line-end",
            "lines end in carriage returns alone (old Mac line ends), which end no line here, so "
-           "the file's first lines read as one, and that one does not end in a double quote");
+           "the file's first lines read as one, and that one does not end in a double quote; " +
+               std::string(kLineFeedsAdvice));
     line = line.substr(0, line.find('\r'));
     told = true;
   } else if (!piece.view.endsLine) {
     refuse("long-line",
            "the first line is longer than the 99 characters a line holds before its line feed: "
            "it is cut after 100, and its 99th character, " +
-               Quoted(piece.view.text.substr(MAX_LINE_CHARS - 2, 1)) + ", is no double quote");
+               Quoted(piece.view.text.substr(MAX_LINE_CHARS - 2, 1)) +
+               ", is no double quote; keep the main title within 97 characters");
     return;
   }
   if (line.empty()) {
     if (!told)
-      refuse("no-quote", "the file begins with an empty line");
+      refuse("no-quote", "the file begins with an empty line; " + std::string(kTitleAdvice));
   } else if (line[0] != '"') {
     const bool blankFirst = WithoutLeadingBlanks(line).substr(0, 1) == "\"";
-    refuse("no-quote", blankFirst ? "a blank comes before the opening double quote"
-                                  : "the first line does not begin with a double quote");
+    refuse("no-quote", blankFirst ? "a blank comes before the opening double quote; remove it"
+                                  : "the first line does not begin with a double quote; " +
+                                        std::string(kTitleAdvice));
   } else if (line.find_last_of('"') == 0) {
-    refuse("no-closing-quote", "the first line has no closing double quote");
+    refuse("no-closing-quote", "the first line has no closing double quote; end the line with one");
   } else if (line.find_last_of('"') + 1 < line.size()) {
     refuse("text-after-quote", "text follows the closing double quote: " +
-                                   Quoted(line.substr(line.find_last_of('"') + 1)));
+                                   Quoted(line.substr(line.find_last_of('"') + 1)) +
+                                   "; end the line at the quote");
   } else if (!told) {
-    refuse("not-in-format", "the first line does not end in a double quote");
+    refuse("not-in-format", "the first line does not end in a double quote; end the line with one");
   }
 }
 
@@ -377,7 +417,7 @@ void ImportCheck::CutLineFinding(const Piece& piece) {
   const std::string reason =
       first ? "the line is longer than the 99 characters a line holds before its line feed, so "
               "its first 100 are read as one line, " +
-                  what
+                  what + "; keep each line within 99 characters"
             : "characters " + DecimalText(charsBefore_ + 1) + " to " +
                   DecimalText(charsBefore_ + length) + " are read as a line of their own, " + what;
   Emit(piece, "long-line", effect, reason);
@@ -393,10 +433,13 @@ void ImportCheck::CarriageReturnFinding(const Piece& piece) {
   }
   std::string reason =
       "holds carriage returns without a line feed (old Mac line ends), which end no line here, "
-      "so its " +
-      DecimalText(written) + " lines read as one";
+      "so " +
+      (written >= 2 ? "its " + DecimalText(written) + " lines read"
+                    : std::string("what they would end reads")) +
+      " as one";
   if (piece.data)
     reason += ": " + RowReads(piece.row, piece.values, width_);
+  reason += "; " + std::string(kLineFeedsAdvice);
   Emit(piece, "cr-line-end", dataLost ? Effect::kDropped : Effect::kNone, reason);
 }
 
@@ -449,7 +492,7 @@ void ImportCheck::TitleFindings(const Piece& piece) {
   if (LooksLikeData(WithoutLeadingBlanks(body))) {
     Emit(piece, "data-as-title", Effect::kDropped,
          HowItBegins(body) + ", so it is no data line: its numbers become the " + column +
-             " title and are not read");
+             " title and are not read; " + std::string(kFirstNumberAdvice));
     return;
   }
   Emit(piece, "unquoted-title", Effect::kNone,
@@ -493,6 +536,8 @@ void ImportCheck::DataFindings(const Piece& piece) {
         meant[v] = fields[v].value;
       reason += ", not " + ValueList(meant, width);
     }
+    if (trap != nullptr)
+      reason += TrapAdvice(*trap);
     Emit(piece, TrapKind(trap ? trap->trap : FieldTrap::kNone), Effect::kChanged, reason);
     movedForward = trap != nullptr && trap->trap == FieldTrap::kEmpty;
   } else if (written < width) {
@@ -552,7 +597,8 @@ void ImportCheck::SkippedFindings(const Piece& piece) {
   if (body[0] == ' ' || body[0] == '\t') {
     if (LooksLikeData(WithoutLeadingBlanks(body)))
       Emit(piece, "leading-blank", Effect::kDropped,
-           HowItBegins(body) + ", so it is skipped and its numbers are not read");
+           HowItBegins(body) + ", so it is skipped and its numbers are not read; " +
+               std::string(kFirstNumberAdvice));
     else
       Emit(piece, "text-line", Effect::kNone, "a line of text is skipped");
     return;
@@ -562,7 +608,8 @@ void ImportCheck::SkippedFindings(const Piece& piece) {
     unquoted.erase(std::remove(unquoted.begin(), unquoted.end(), '"'), unquoted.end());
     if (LooksLikeData(unquoted))
       Emit(piece, "quoted-line", Effect::kDropped,
-           "holds numbers in double quotes, which make no data line, so it is skipped");
+           "holds numbers in double quotes, which make no data line, so it is skipped; write "
+           "the numbers without quotes");
     else
       Emit(piece, "quoted-line", Effect::kNone, "a quoted line after line 4 is skipped");
     return;

@@ -37,7 +37,71 @@ std::string JsonStart(std::string_view file) {
   return file.empty() ? "{" : "{\"file\":" + JsonString(file) + ",";
 }
 
+void AddKinds(KindCounts& to, const KindCounts& from) {
+  for (const auto& kind : from) {
+    bool found = false;
+    for (auto& counted : to) {
+      if (counted.first == kind.first) {
+        counted.second += kind.second;
+        found = true;
+        break;
+      }
+    }
+    if (!found)
+      to.push_back(kind);
+  }
+}
+
+// "3 findings change or drop data (exponent 2, marker 1)".
+std::string Alterations(std::size_t count, const KindCounts& kinds) {
+  return Plural(count, "finding changes or drops data", "findings change or drop data") + " (" +
+         TextKindCounts(kinds) + ")";
+}
+
+// "; 1 note (text-line 1)", or nothing.
+std::string Notes(std::size_t count, const KindCounts& kinds) {
+  return count == 0 ? std::string()
+                    : "; " + Plural(count, "note", "notes") + " (" + TextKindCounts(kinds) + ")";
+}
+
 }  // namespace
+
+const char kNoDataReason[] = "it does not contain valid data (no line begins with a number)";
+
+void Total::Add(const Summary& summary) {
+  ++files;
+  alterations += summary.alterations;
+  notes += summary.notes;
+  AddKinds(alteringKinds, summary.alteringKinds);
+  AddKinds(noteKinds, summary.noteKinds);
+  AddKinds(allKinds, summary.allKinds);
+}
+
+void Total::AddUnopened() {
+  ++files;
+  ++unopened;
+}
+
+std::string TextLine(const Total& total) {
+  std::string text = "total: " + Plural(total.files, "file", "files");
+  if (total.unopened > 0)
+    text += ", " + DecimalText(total.unopened) + " of them not opened";
+  text += "; ";
+  if (total.alterations > 0)
+    text += Alterations(total.alterations, total.alteringKinds);
+  else
+    text += total.unopened > 0 ? "in the others an import reads every number as written"
+                               : "an import reads every number as written";
+  return text + Notes(total.notes, total.noteKinds) + "\n";
+}
+
+std::string JsonLine(const Total& total) {
+  return "{\"kind\":\"total\",\"files\":" + DecimalText(total.files) +
+         ",\"unopened\":" + DecimalText(total.unopened) +
+         ",\"alterations\":" + DecimalText(total.alterations) +
+         ",\"notes\":" + DecimalText(total.notes) + ",\"kinds\":" + JsonKindCounts(total.allKinds) +
+         "}\n";
+}
 
 const char* EffectName(Effect effect) {
   switch (effect) {
@@ -119,14 +183,9 @@ std::string TextLine(const Summary& summary, std::string_view file) {
     if (summary.alterations == 0)
       text += "an import reads every number as written";
     else
-      text += Plural(summary.alterations, "finding changes or drops data",
-                     "findings change or drop data") +
-              " (" + TextKindCounts(summary.alteringKinds) + ")";
+      text += Alterations(summary.alterations, summary.alteringKinds);
   }
-  if (summary.notes > 0)
-    text += "; " + Plural(summary.notes, "note", "notes") + " (" +
-            TextKindCounts(summary.noteKinds) + ")";
-  return text + "\n";
+  return text + Notes(summary.notes, summary.noteKinds) + "\n";
 }
 
 std::string JsonLine(const Summary& summary, std::string_view file) {

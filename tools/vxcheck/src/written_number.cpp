@@ -93,17 +93,6 @@ std::string ShortestText(double value) {
   return std::string(text, result.ptr);
 }
 
-std::string SeventeenDigits(double value) {
-  if (std::isnan(value))
-    return std::signbit(value) ? "-nan" : "nan";
-  if (std::isinf(value))
-    return value < 0 ? "-inf" : "inf";
-  char text[32];
-  const std::to_chars_result result =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17);
-  return std::string(text, result.ptr);
-}
-
 std::string ValueList(const double* values, int count) {
   std::string list;
   for (int v = 0; v < count; ++v)

@@ -121,6 +121,28 @@ std::string TextLine(const Summary& summary, std::string_view file = {});
 std::string JsonLine(const Finding& finding, std::string_view file = {});
 std::string JsonLine(const Summary& summary, std::string_view file = {});
 
+// Why an import refuses a file in the format that holds no data line (an
+// empty file, or titles only), after "an import refuses this file: ".
+extern const char kNoDataReason[];
+
+// Several files' summaries added up, for vxtxt check of several files.
+struct Total {
+  std::size_t files = 0;
+  std::size_t unopened = 0;  // files that could not be opened, and have no summary
+  std::size_t alterations = 0;
+  std::size_t notes = 0;
+  KindCounts alteringKinds;
+  KindCounts noteKinds;
+  KindCounts allKinds;
+
+  void Add(const Summary& summary);
+  void AddUnopened();
+};
+
+// "total: 3 files; ...", and {"kind":"total",...}, each with its line feed.
+std::string TextLine(const Total& total);
+std::string JsonLine(const Total& total);
+
 // All of a report as vxtxt check prints it for one file.
 std::string ReportText(const Report& report);
 std::string ReportJson(const Report& report);

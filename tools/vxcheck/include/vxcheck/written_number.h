@@ -22,10 +22,6 @@ bool ParseWrittenNumber(std::string_view text, double& value);
 // "1e+300"); "inf", "-inf" and "nan" for the values that are no number.
 std::string ShortestText(double value);
 
-// `value` as printf's "%.17g" writes it in the classic locale, on every
-// platform alike.
-std::string SeventeenDigits(double value);
-
 // The values separated by blanks, each by ShortestText.
 std::string ValueList(const double* values, int count);
 
