@@ -86,8 +86,11 @@ const CheckCase kCases[] = {
       "before its line feed: it is cut after 100, and its 99th character, \"T\", is no double "
       "quote; keep the main title within 97 characters"},
      3},
-    {"empty first line", "\n1 2\n", {"line 1: no-quote: the file begins with an empty line; put the main title between double "
-      "quotes on the first line"}, 3},
+    {"empty first line",
+     "\n1 2\n",
+     {"line 1: no-quote: the file begins with an empty line; put the main title between double "
+      "quotes on the first line"},
+     3},
     {"blank before the quote",
      " \"Run\"\n1 2\n",
      {"line 1: no-quote: a blank comes before the opening double quote; remove it"},
@@ -523,6 +526,126 @@ TEST(VxtxtCheck, NeverDisagreesWithDump) {
   }
   // The files must keep giving findings about rows to hold against dump.
   EXPECT_GT(findingsOnRows, 300);
+}
+
+}  // namespace
+
+namespace {
+
+// A scratch path between JSON's quotes: it holds nothing to escape.
+std::string JsonText(const std::string& path) {
+  return "\"" + path + "\"";
+}
+
+// Three files: one that reads as written, one with a finding on a row and
+// a note, one refused; and one that is not there.
+struct Several {
+  DataFile clean{kTitles + "1 2\n"};
+  DataFile altered{kTitles + "1 2\n1e5 2\n# note\n"};
+  DataFile refused{"no quote\n"};
+  std::string missing = NewScratchPath("vxtxt-test-missing", ".dat").string();
+};
+
+TEST(VxtxtCheck, SeveralFilesEachLineWithItsFileAndATotal) {
+  const Several files;
+  const std::string& a = files.clean.path();
+  const std::string& b = files.altered.path();
+  const std::string& c = files.refused.path();
+  const std::string& d = files.missing;
+  const VxtxtRun run = RunVxtxt({"check", a, b, c, d});
+  EXPECT_EQ(run.out,
+            a + ": summary: 1 data line of 2 values; an import reads every number as written\n" +
+                b +
+                ": line 5: exponent: the exponent letter e in \"1e5\" ends the number: row 1 "
+                "reads 1 5, not 1e+05 2; write it in fixed notation, as 100000\n" +
+                b + ": line 6: text-line: a line of text is skipped\n" + b +
+                ": summary: 2 data lines of 2 values; 1 finding changes or drops data (exponent "
+                "1); 1 note (text-line 1)\n" +
+                c +
+                ": line 1: no-quote: the first line does not begin with a double quote; put the "
+                "main title between double quotes on the first line\n" +
+                c + ": summary: an import refuses this file\n" +
+                "total: 4 files, 1 of them not opened; 2 findings change or drop data (exponent "
+                "1, no-quote 1); 1 note (text-line 1)\n");
+  EXPECT_EQ(run.err, "vxtxt: " + c + ": not a Varlomet data file\nvxtxt: cannot open " + d +
+                         ": No such file or directory\n");
+  // The worst status of the files', whatever their order.
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(RunVxtxt({"check", d, c, b, a}).status, 2);
+  EXPECT_EQ(RunVxtxt({"check", a, c, b}).status, 3);
+  EXPECT_EQ(RunVxtxt({"check", b, a}).status, 4);
+  EXPECT_EQ(RunVxtxt({"check", a, a}).status, 0);
+  const DataFile empty("");
+  EXPECT_EQ(RunVxtxt({"check", b, empty.path(), a}).status, 5);
+  EXPECT_EQ(RunVxtxt({"check", empty.path(), c}).status, 3);
+
+  EXPECT_EQ(RunVxtxt({"check", a, a}).out,
+            a + ": summary: 1 data line of 2 values; an import reads every number as written\n" +
+                a +
+                ": summary: 1 data line of 2 values; an import reads every number as written\n" +
+                "total: 2 files; an import reads every number as written\n");
+}
+
+TEST(VxtxtCheck, SeveralFilesInJsonGiveEachObjectItsFile) {
+  const Several files;
+  const std::string& b = files.altered.path();
+  const std::string& d = files.missing;
+  const VxtxtRun run = RunVxtxt({"check", "--format", "json", b, d});
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 5u) << run.out;
+  for (std::size_t k = 0; k < 4; ++k) {
+    JsonValue value;
+    std::string error;
+    ASSERT_TRUE(ParseJson(lines[k], value, error)) << error << " in " << lines[k];
+    EXPECT_EQ(value["file"].string, k < 3 ? b : d) << lines[k];
+  }
+  EXPECT_EQ(lines[3], "{\"kind\":\"error\",\"file\":" + JsonText(d) +
+                          ",\"status\":2,\"reason\":\"cannot open " + d +
+                          ": No such file or directory\"}");
+  EXPECT_EQ(lines[4],
+            "{\"kind\":\"total\",\"files\":2,\"unopened\":1,\"alterations\":1,\"notes\":1,"
+            "\"kinds\":{\"exponent\":1,\"text-line\":1}}");
+  EXPECT_EQ(run.status, 2);
+}
+
+// A file that cannot be opened, or whose read breaks off, is one JSON object
+// too; one that is refused says so in its findings and summary already.
+TEST(VxtxtCheck, JsonTellsAnErrorAsAnObject) {
+  const std::string missing = NewScratchPath("vxtxt-test-missing", ".dat").string();
+  EXPECT_EQ(RunVxtxt({"check", missing, "--format", "json"}),
+            (VxtxtRun{2,
+                      "{\"kind\":\"error\",\"file\":" + JsonText(missing) +
+                          ",\"status\":2,\"reason\":\"cannot open " + missing +
+                          ": No such file or directory\"}\n",
+                      "vxtxt: cannot open " + missing + ": No such file or directory\n"}));
+  const VxtxtRun unreadable = RunVxtxt({"check", "/proc/self/mem", "--format", "json"});
+  EXPECT_EQ(unreadable.status, 2);
+  EXPECT_EQ(Lines(unreadable.out).back(),
+            "{\"kind\":\"error\",\"file\":\"/proc/self/mem\",\"status\":2,\"reason\":\"cannot read "
+            "/proc/self/mem: Input/output error\"}");
+}
+
+TEST(VxtxtCheck, MaxShowsTheFirstFindingsAndTheSummaryCountsAll) {
+  const DataFile file(kTitles + "1 2\n3 x\n4 y\n5 z\n");
+  const VxtxtRun all = RunVxtxt({"check", file.path()});
+  const std::vector<std::string> lines = Lines(all.out);
+  ASSERT_EQ(lines.size(), 4u) << all.out;
+  const std::string summary =
+      "summary: 4 data lines of 2 values; 3 findings change or drop data (not-a-number 3)";
+  EXPECT_EQ(lines.back(), summary);
+  EXPECT_EQ(RunVxtxt({"check", file.path(), "--max", "2"}),
+            (VxtxtRun{4, Joined({lines[0], lines[1], summary}), ""}));
+  EXPECT_EQ(RunVxtxt({"check", "--max=0", file.path()}), (VxtxtRun{4, summary + "\n", ""}));
+  EXPECT_EQ(RunVxtxt({"check", file.path(), "--summary"}), (VxtxtRun{4, summary + "\n", ""}));
+  EXPECT_EQ(RunVxtxt({"check", file.path(), "--max", "9"}), all);
+  // Of each file, with several.
+  const VxtxtRun two = RunVxtxt({"check", file.path(), file.path(), "--max", "1"});
+  EXPECT_EQ(two.out, Joined({file.path() + ": " + lines[0], file.path() + ": " + summary,
+                             file.path() + ": " + lines[0], file.path() + ": " + summary,
+                             "total: 2 files; 6 findings change or drop data (not-a-number 6)"}));
+  const VxtxtRun json = RunVxtxt({"check", file.path(), "--summary", "--format", "json"});
+  ASSERT_EQ(Lines(json.out).size(), 1u) << json.out;
+  EXPECT_EQ(Lines(json.out)[0].rfind("{\"kind\":\"summary\",", 0), 0u) << json.out;
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ TEST(VxtxtToCsv, WritesTheRowsAnImportReads) {
       // The fewest digits that read back as the same double, not 17 of them.
       {"numbers in their shortest text",
        "\"Run\"\n469.1356 0.30000000000000004\n1234567890123456789012345 -0.000001\n",
-       "Untitled (X),Untitled (Y)\r\n469.1356,0.30000000000000004\r\n1.2345678901234568e+24,-1e-06\r\n"},
+       "Untitled (X),Untitled "
+       "(Y)\r\n469.1356,0.30000000000000004\r\n1.2345678901234568e+24,-1e-06\r\n"},
       {"two columns, a title unset", "\"Run\"\n1 2\n", "Untitled (X),\r\n1,2\r\n"},
       {"what the import makes of odd lines", "\"Run\"\n\"X\"\n\"Y\"\n1 2\n1e5 2\n  3 4\n5\n",
        "X,Y\r\n1,2\r\n1,5\r\n5,0\r\n"},
@@ -232,6 +233,34 @@ TEST(VxtxtFromCsv, StrictWritesNothingThatCannotComeBack) {
   }
 }
 
+// A CSV of two million inexact values tells the first few, then how many.
+TEST(VxtxtFromCsv, MaxTellsTheFirstAndTheCountTellsAll) {
+  const DataFile csv("a,b\n0.1234567,1\n2,0.7654321\n3,x\n", ".csv");
+  OutFolder out;
+  const std::string path = csv.path();
+  const std::string first =
+      "vxtxt: " + path +
+      ": line 2, column 1: \"0.1234567\" needs more than six decimals: written as 0.123457, it "
+      "reads back as 0.123457\n";
+  const VxtxtRun all = RunVxtxt({"from-csv", path, out.Path("all.dat")});
+  EXPECT_EQ(all.status, 0);
+  ASSERT_EQ(all.err.rfind(first, 0), 0u) << all.err;
+  EXPECT_NE(all.err.find("\nvxtxt: " + path + ": 3 warnings\n"), std::string::npos) << all.err;
+
+  EXPECT_EQ(
+      RunVxtxt({"from-csv", path, out.Path("one.dat"), "--max", "1"}),
+      (VxtxtRun{0, "", first + "vxtxt: " + path + ": 3 warnings, 1 of them shown (--max 1)\n"}));
+  EXPECT_EQ(WrittenBytes(out.Path("one.dat")), WrittenBytes(out.Path("all.dat")));
+  const VxtxtRun strict =
+      RunVxtxt({"from-csv", path, out.Path("strict.dat"), "--max=0", "--strict"});
+  EXPECT_EQ(strict,
+            (VxtxtRun{4, "",
+                      "vxtxt: " + path + ": 3 warnings, 0 of them shown (--max 0)\nvxtxt: " +
+                          out.Path("strict.dat") +
+                          ": not written: 3 of the CSV's titles and values would not read "
+                          "back as written (--strict)\n"}));
+}
+
 TEST(VxtxtFromCsv, RefusesACsvThatIsNotOfTwoOrThreeColumns) {
   const struct {
     const char* name;
@@ -245,6 +274,13 @@ TEST(VxtxtFromCsv, RefusesACsvThatIsNotOfTwoOrThreeColumns) {
        "the quoted field that begins on line 2 has no closing double quote"},
       {"nothing", "", "holds no rows"},
       {"empty lines only", "\n\r\n\n", "holds no rows"},
+      // As a spreadsheet set to a language with decimal commas saves it.
+      {"semicolons and decimal commas", "time;volt\n0,5;1,25\n",
+       "line 1 has 1 field; a data file holds 2 or 3 columns; separate the fields with commas, not "
+       "semicolons, and write decimals with a full stop"},
+      {"semicolons in a later row", "a,b\n1,2\n3;4\n",
+       "line 3 has 1 field where the first row has 2; separate the fields with commas, not "
+       "semicolons, and write decimals with a full stop"},
   };
   for (const auto& c : cases) {
     const DataFile csv(c.csv, ".csv");
