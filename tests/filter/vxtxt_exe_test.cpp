@@ -93,9 +93,9 @@ TEST(VxtxtExe, RefusesADeviceOrAFolderAsFile) {
       const HostRun run = RunProgram("vxtxt.exe", {command, input.path});
       EXPECT_EQ(run.exitCode, 2u) << command << " " << input.path;
       EXPECT_EQ(run.out, "") << command << " " << input.path;
-      // Standard error is a text stream: each line ends in CR LF.
-      EXPECT_EQ(run.err, Crlf("vxtxt: cannot open " + input.path + ": it is " + input.what +
-                              ", not a data file\n"))
+      // Standard error ends its lines as standard output does, in LF alone.
+      EXPECT_EQ(run.err, "vxtxt: cannot open " + input.path + ": it is " + input.what +
+                             ", not a data file\n")
           << command;
     }
   }
