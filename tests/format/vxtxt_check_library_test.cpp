@@ -29,7 +29,7 @@ TEST(VxcheckLibrary, GivesEachFindingWithItsFields) {
   vxcheck::CheckResult result;
   const vxcheck::Report report = Checked(file.path(), &result);
   ASSERT_TRUE(result.opened);
-  EXPECT_EQ(result.outcome, ReadOutcome::kRead);
+  EXPECT_EQ(result.outcome, vxformat::ReadOutcome::kRead);
   EXPECT_TRUE(result.altersData);
   ASSERT_EQ(report.findings.size(), 4u) << vxcheck::ReportText(report);
 
@@ -84,7 +84,7 @@ TEST(VxcheckLibrary, TellsWhyAFileCannotBeChecked) {
   const DataFile refused("Run 1\n1 2\n");
   report = Checked(refused.path(), &result);
   EXPECT_TRUE(result.opened);
-  EXPECT_EQ(result.outcome, ReadOutcome::kNotInFormat);
+  EXPECT_EQ(result.outcome, vxformat::ReadOutcome::kNotInFormat);
   ASSERT_EQ(report.findings.size(), 1u);
   EXPECT_EQ(report.findings[0].effect, vxcheck::Effect::kRefused);
   EXPECT_FALSE(report.summary.read);

@@ -5,7 +5,7 @@
 #include "input_file.h"
 #include "vxcheck/text.h"
 #include "vxcheck/written_number.h"
-#include "writer.h"
+#include "vxformat/writer.h"
 
 #include <cerrno>
 #include <cmath>
@@ -18,6 +18,17 @@ using vxcheck::DecimalText;
 using vxcheck::ParseWrittenNumber;
 using vxcheck::Plural;
 using vxcheck::ShortestText;
+using vxformat::ColumnArrays;
+using vxformat::DataFileWriter;
+using vxformat::FormatFixed;
+using vxformat::HeaderInfo;
+using vxformat::IsNumericChar;
+using vxformat::IsThreeValueLine;
+using vxformat::kBlankMarker;
+using vxformat::kMaxFixedChars;
+using vxformat::MAX_LINE_CHARS;
+using vxformat::ParseThreeValues;
+using vxformat::ParseTwoValues;
 
 namespace {
 

@@ -10,13 +10,13 @@
 //
 // Exit statuses: exit_status.h.
 #include "check_output.h"
-#include "column_arrays.h"
 #include "command_line.h"
+#include "vxformat/column_arrays.h"
 #include "csv.h"
-#include "datafile.h"
+#include "vxformat/datafile.h"
 #include "escape.h"
 #include "exit_status.h"
-#include "import_read.h"
+#include "vxformat/import_read.h"
 #include "input_file.h"
 #include "standard_output.h"
 #include "vxcheck/check.h"
@@ -35,6 +35,12 @@
 #include <fcntl.h>
 #include <io.h>
 #endif
+
+using vxformat::ColumnArrays;
+using vxformat::HeaderInfo;
+using vxformat::ReadDataFile;
+using vxformat::ReadOutcome;
+using vxformat::ReadResult;
 
 namespace {
 

@@ -1,14 +1,20 @@
-#include "column_arrays.h"
-#include "datafile.h"
 #include "import_check.h"
-#include "import_read.h"
 #include "vxcheck/check.h"
 #include "vxcheck/input_file.h"
+#include "vxformat/column_arrays.h"
+#include "vxformat/datafile.h"
+#include "vxformat/import_read.h"
 
 #include <cerrno>
 #include <cstdio>
 
 namespace vxcheck {
+
+using vxformat::ColumnArrays;
+using vxformat::HeaderInfo;
+using vxformat::ReadDataFile;
+using vxformat::ReadOutcome;
+using vxformat::ReadResult;
 
 namespace {
 

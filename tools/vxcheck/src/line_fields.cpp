@@ -1,11 +1,15 @@
 #include "line_fields.h"
 
-#include "writer.h"
 #include "vxcheck/written_number.h"
+#include "vxformat/writer.h"
 
 #include <string>
 
 namespace vxcheck {
+
+using vxformat::kBlankMarker;
+using vxformat::kMissingMarker;
+using vxformat::kUndefinedMarker;
 
 namespace {
 

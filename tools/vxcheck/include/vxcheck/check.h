@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "import_read.h"
+#include "vxformat/import_read.h"
 
 namespace vxcheck {
 
@@ -88,7 +88,7 @@ struct CheckResult {
   bool opened = false;
   // How the import's read ended, once opened; the sink got the findings and
   // the summary whatever the outcome.
-  ReadOutcome outcome = ReadOutcome::kReadError;
+  vxformat::ReadOutcome outcome = vxformat::ReadOutcome::kReadError;
   // The errno of a failed open or read, 0 when there is none (a device).
   int error = 0;
   // Why the open failed: "No such file or directory", "it is a folder, not a
