@@ -51,8 +51,8 @@ const char kHelpText[] =
     "     value that the data file cannot hold exactly\n"
     "  5  FILE holds no data line (it is empty, or holds titles only): an import\n"
     "     refuses it as not containing valid data\n"
-    "  check of several files exits with the first of 1, 2, 3, 5, 4 that one of\n"
-    "  them gives, else 0\n";
+    "  check of several files exits with the worst status of theirs, in the\n"
+    "  order 1, 2, 3, 5, 4, 0\n";
 
 namespace {
 

@@ -11,16 +11,16 @@
 // Exit statuses: exit_status.h.
 #include "check_output.h"
 #include "command_line.h"
-#include "vxformat/column_arrays.h"
 #include "csv.h"
-#include "vxformat/datafile.h"
 #include "escape.h"
 #include "exit_status.h"
-#include "vxformat/import_read.h"
 #include "input_file.h"
 #include "standard_output.h"
 #include "vxcheck/check.h"
 #include "vxcheck/text.h"
+#include "vxformat/column_arrays.h"
+#include "vxformat/datafile.h"
+#include "vxformat/import_read.h"
 #include "vxversion.h"
 
 #include <algorithm>

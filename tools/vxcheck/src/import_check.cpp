@@ -1,10 +1,10 @@
 #include "import_check.h"
 
-#include "vxformat/datafile.h"
 #include "escape.h"
 #include "line_fields.h"
 #include "vxcheck/text.h"
 #include "vxcheck/written_number.h"
+#include "vxformat/datafile.h"
 #include "vxformat/file_access.h"
 
 #include <algorithm>
