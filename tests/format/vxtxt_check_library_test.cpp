@@ -88,6 +88,15 @@ TEST(VxcheckLibrary, TellsWhyAFileCannotBeChecked) {
   ASSERT_EQ(report.findings.size(), 1u);
   EXPECT_EQ(report.findings[0].effect, vxcheck::Effect::kRefused);
   EXPECT_FALSE(report.summary.read);
+  EXPECT_FALSE(result.HoldsNoData());
+
+  const DataFile titlesOnly("\"Run\"\n\"X\"\n");
+  report = Checked(titlesOnly.path(), &result);
+  EXPECT_TRUE(result.HoldsNoData());
+  ASSERT_FALSE(report.findings.empty());
+  EXPECT_EQ(report.findings.back().kind, "no-data");
+  EXPECT_EQ(report.findings.back().effect, vxcheck::Effect::kRefused);
+  EXPECT_TRUE(result.altersData);
 }
 
 // The report kept whole spells what vxtxt check streams, byte for byte, in

@@ -94,10 +94,17 @@ struct CheckResult {
   // Why the open failed: "No such file or directory", "it is a folder, not a
   // data file", ...
   std::string why;
-  // The scan's count, for a read that found no memory for its columns.
+  // The scan's count of data lines: the rows asked for when there was no
+  // memory for the columns.
   std::int32_t dataLines = 0;
   // A finding changes, drops or refuses data.
   bool altersData = false;
+
+  // Read through, but no data line: an import refuses the file as not
+  // containing valid data (kNoDataReason), as the no-data finding says.
+  bool HoldsNoData() const {
+    return opened && outcome == vxformat::ReadOutcome::kRead && dataLines == 0;
+  }
 };
 
 // Reads the file that `path` names as an import reads it, watched, and
