@@ -78,7 +78,8 @@ const CheckCase kCases[] = {
      3},
     {"zero byte in the first line",
      Bytes("\"Ru\0n\"\n1 2\n", 11),
-     {"line 1: zero-byte: a zero byte ends the first line's text before its closing double quote"},
+     {"line 1: zero-byte: a zero byte ends the first line's text before its closing double quote; "
+      "take the zero byte out"},
      3},
     {"main title of 98 characters",
      "\"" + std::string(98, 'T') + "\"\n1 2\n",
@@ -173,11 +174,11 @@ const CheckCase kCases[] = {
     {"row that begins with a marker",
      kTitles + "1 2\nMISSING\t4.000000\t\n",
      {"line 5: marker: begins with \"MISSING\", the export's word for a cell without a number, so "
-      "the row is skipped and the rows after it move up"},
+      "the row is skipped and the rows after it move up; write a number in its place"},
      4},
     {"line that begins with a zero byte",
      kTitles + Bytes("1 2\n\0 3 4\n", 10),
-     {"line 5: zero-byte: begins with a zero byte, so it is skipped"},
+     {"line 5: zero-byte: begins with a zero byte, so it is skipped; take the zero byte out"},
      4},
     {"CR-only line ends after the titles",
      kTitles + "1 2\r3 4\r5 6\n",
@@ -214,7 +215,8 @@ const CheckCase kCases[] = {
     {"first line of three values with a marker",
      kTitles + "\"Z\"\n1.000000\tMISSING\t3.000000\t\n4.000000\t5.000000\t6.000000\t\n",
      {"line 5: width: holds 3 values, but as the first data line it counts as 2 (\"MISSING\" holds "
-      "no number), so every line of the file is read as two values and its third is lost",
+      "no number), so every line of the file is read as two values and its third is lost; give "
+      "every field of the first data line a number",
       "line 5: marker: \"MISSING\", the export's word for a cell without a number, is no number: "
       "row 0 reads 1 0",
       "line 5: extra-value: holds 3 values where the file's lines carry 2, so \"3.000000\" is not "
@@ -225,7 +227,8 @@ const CheckCase kCases[] = {
     {"the letter w in the first data line",
      kTitles + "1 2 3 4 w\n",
      {"line 4: width: holds 5 values, but as the first data line it counts as 3 (the letter w "
-      "takes one off its count), so every line of the file is read as three values",
+      "takes one off its count), so every line of the file is read as three values; take the "
+      "letter w out of the first data line",
       "line 4: extra-value: holds 5 values where the file's lines carry 3, so \"4\" \"w\" are not "
       "read"},
      4},
@@ -254,7 +257,7 @@ const CheckCase kCases[] = {
      kTitles + "7e3 8\n",
      {"line 4: width: holds 2 values, but as the first data line it counts as 3 (an exponent "
       "letter ends one number and starts another), so every line of the file is read as three "
-      "values",
+      "values; write its numbers in fixed notation",
       "line 4: exponent: the exponent letter e in \"7e3\" ends the number: row 0 reads 7 3 8; "
       "write it in fixed notation, as 7000"},
      4},
@@ -294,20 +297,25 @@ const CheckCase kCases[] = {
     {"zero byte in a data line",
      kTitles + Bytes("1 2\0 3\n", 7),
      {"line 4: zero-byte: a zero byte ends the line's text, so \" 3\" after it is not read: row 0 "
-      "reads 1 0"},
+      "reads 1 0; take the zero byte out"},
      4},
     // What is never read, and what the reader mends.
     {"data after a Ctrl-Z",
      kTitles + "1 2\n\x1a"
                "3 4\n",
      {"line 5: ctrl-z: a Ctrl-Z (byte 26) ends the file for reading, so the 4 bytes after it (1 "
-      "line feed) are never read"},
+      "line feed) are never read; take the Ctrl-Z out"},
      4},
     {"Ctrl-Z inside a line",
      kTitles + "1 2\x1a 3\n",
      {"line 4: ctrl-z: a Ctrl-Z (byte 26) ends the file for reading, so the 3 bytes after it (1 "
-      "line feed) are never read"},
+      "line feed) are never read; take the Ctrl-Z out"},
      4},
+    {"one byte after a Ctrl-Z",
+     kTitles + "1 2\n\x1a\n",
+     {"line 5: ctrl-z: a Ctrl-Z (byte 26) ends the file for reading, so the 1 byte after it (1 "
+      "line feed) is never read"},
+     0},
     {"Ctrl-Z at the end",
      kTitles + "1 2\n\x1a",
      {"line 5: ctrl-z: a Ctrl-Z (byte 26) ends the file; nothing follows it"},

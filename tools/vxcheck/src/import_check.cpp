@@ -37,6 +37,8 @@ const char* const kColumnNames[] = {"X", "Y", "Z"};
 constexpr char kLineFeedsAdvice[] = "end each line with a line feed (LF or CR LF)";
 constexpr char kTitleAdvice[] = "put the main title between double quotes on the first line";
 constexpr char kFirstNumberAdvice[] = "begin the line with its first number";
+constexpr char kZeroByteAdvice[] = "take the zero byte out";
+constexpr char kCtrlZAdvice[] = "take the Ctrl-Z out";
 
 std::string_view WithoutLineFeed(std::string_view text) {
   if (!text.empty() && text.back() == '\n')
@@ -335,7 +337,8 @@ void ImportCheck::FirstLineFindings(const Piece& piece) {
     told = true;
   }
   if (piece.view.zeroByte) {
-    refuse("zero-byte", "a zero byte ends the first line's text before its closing double quote");
+    refuse("zero-byte", "a zero byte ends the first line's text before its closing double quote; " +
+                            std::string(kZeroByteAdvice));
     return;
   }
   if (JoinsLines(line)) {
@@ -459,11 +462,13 @@ void ImportCheck::ZeroByteFinding(const Piece& piece) {
     const bool exact = !hides && ReadsAsWritten(SplitFields(piece.body), piece.values, width_);
     Emit(piece, "zero-byte", exact ? Effect::kNone : Effect::kChanged,
          "a zero byte ends the line's text" + after + ": " +
-             RowReads(piece.row, piece.values, width_));
+             RowReads(piece.row, piece.values, width_) +
+             (exact ? "" : "; " + std::string(kZeroByteAdvice)));
   } else if (piece.body.empty()) {
-    Emit(piece, "zero-byte",
-         LooksLikeData(WithoutLeadingBlanks(hidden)) ? Effect::kDropped : Effect::kNone,
-         "begins with a zero byte, so it is skipped");
+    const bool lost = LooksLikeData(WithoutLeadingBlanks(hidden));
+    Emit(piece, "zero-byte", lost ? Effect::kDropped : Effect::kNone,
+         "begins with a zero byte, so it is skipped" +
+             (lost ? "; " + std::string(kZeroByteAdvice) : std::string()));
   } else {
     Emit(piece, "zero-byte", Effect::kNone, "a zero byte ends the line's text" + after);
   }
@@ -573,18 +578,22 @@ void ImportCheck::WidthFinding(const Piece& piece) {
   if ((written == 3) == (width_ == 3))
     return;
   std::string because;
+  std::string advice;
   if (piece.body.find_first_of("wW") != kNone) {
     because = " (the letter w takes one off its count)";
+    advice = "; take the letter w out of the first data line";
   } else {
     for (const LineField& field : fields) {
       if (field.trap == FieldTrap::kMarker || field.trap == FieldTrap::kNotANumber ||
           field.trap == FieldTrap::kEmpty) {
         because = " (" + (field.text.empty() ? std::string("an empty field") : Quoted(field.text)) +
                   " holds no number)";
+        advice = "; give every field of the first data line a number";
         break;
       }
       if (field.trap == FieldTrap::kExponent) {
         because = " (an exponent letter ends one number and starts another)";
+        advice = "; write its numbers in fixed notation";
         break;
       }
     }
@@ -594,7 +603,7 @@ void ImportCheck::WidthFinding(const Piece& piece) {
        "holds " + Plural(written, "value", "values") +
            ", but as the first data line it counts as " + (three ? "3" : "2") + because +
            ", so every line of the file is read as " + (three ? "three values" : "two values") +
-           (three ? "" : " and its third is lost"));
+           (three ? "" : " and its third is lost") + advice);
 }
 
 void ImportCheck::SkippedFindings(const Piece& piece) {
@@ -624,7 +633,8 @@ void ImportCheck::SkippedFindings(const Piece& piece) {
   const std::vector<LineField> fields = SplitFields(body);
   if (!fields.empty() && fields[0].trap == FieldTrap::kMarker) {
     Emit(piece, "marker", Effect::kDropped,
-         HowItBegins(body) + ", so the row is skipped and the rows after it move up");
+         HowItBegins(body) +
+             ", so the row is skipped and the rows after it move up; write a number in its place");
     return;
   }
   if (fields.size() >= 2) {
@@ -651,7 +661,7 @@ void ImportCheck::EndOfTextFinding(const char* path) {
                       vxformat::SeekTo(file, static_cast<std::uint64_t>(endOfTextMark_) + 1);
   if (!reread) {
     finding.effect = Effect::kDropped;
-    finding.reason = start + "what follows it is never read";
+    finding.reason = start + "what follows it is never read; " + kCtrlZAdvice;
   } else {
     std::size_t bytes = 0, lineFeeds = 0;
     bool digits = false;
@@ -663,10 +673,11 @@ void ImportCheck::EndOfTextFinding(const char* path) {
       digits = digits || HoldsDigit(std::string_view(block, got));
     }
     finding.effect = digits ? Effect::kDropped : Effect::kNone;
-    finding.reason = bytes == 0
-                         ? "a Ctrl-Z (byte 26) ends the file; nothing follows it"
-                         : start + "the " + Plural(bytes, "byte", "bytes") + " after it (" +
-                               Plural(lineFeeds, "line feed", "line feeds") + ") are never read";
+    finding.reason = bytes == 0 ? "a Ctrl-Z (byte 26) ends the file; nothing follows it"
+                                : start + "the " + Plural(bytes, "byte", "bytes") + " after it (" +
+                                      Plural(lineFeeds, "line feed", "line feeds") + ") " +
+                                      (bytes == 1 ? "is" : "are") + " never read" +
+                                      (digits ? "; " + std::string(kCtrlZAdvice) : std::string());
   }
   if (file != nullptr)
     std::fclose(file);
@@ -714,7 +725,8 @@ bool ImportCheck::Finish(const char* path, const ReadResult& result, const Heade
       finding.effect = Effect::kChanged;
       finding.reason =
           "the data pass stored other rows than the scan's lines make: the file changed while it "
-          "was read, or it is a pipe, which cannot be read twice";
+          "was read, or it is a pipe, which cannot be read twice; check it again once nothing "
+          "writes it, and not through a pipe";
       Emit(finding);
     }
     summary.dataLines = info.dataLineCount;
