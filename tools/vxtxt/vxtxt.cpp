@@ -163,7 +163,7 @@ int Usage(const std::string& error) {
 }
 
 int DumpOrInfo(const CommandLine& line) {
-  HeaderInfo header;
+  HeaderInfo header{};
   ColumnArrays columns;
   const int status = ReadAsImport(line.words[0].c_str(), header, columns);
   if (status != kOk)
@@ -230,7 +230,7 @@ int Check(const CommandLine& line) {
 }
 
 int ToCsv(const CommandLine& line) {
-  HeaderInfo header;
+  HeaderInfo header{};
   ColumnArrays columns;
   const int status = ReadAsImport(line.words[0].c_str(), header, columns);
   if (status != kOk)
