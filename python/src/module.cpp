@@ -49,14 +49,41 @@ py::tuple Read(const varlomet::PathString& path) {
                         Column(arrays->x(), rows, owner), Column(arrays->y(), rows, owner), z);
 }
 
+py::object OrNone(bool present, py::object value) {
+  return present ? value : py::none();
+}
+
+// A finding with the fields of vxtxt check --format json.
+py::dict FindingFields(const vxcheck::Finding& finding) {
+  py::dict fields;
+  fields["line"] = OrNone(finding.line > 0, py::int_(finding.line));
+  fields["piece"] = OrNone(finding.piece > 0, py::int_(finding.piece));
+  fields["kind"] = finding.kind;
+  fields["effect"] = vxcheck::EffectName(finding.effect);
+  fields["text"] = py::bytes(finding.text);
+  py::list read;
+  for (int v = 0; v < finding.readCount; ++v)
+    read.append(finding.read[v]);
+  fields["read"] = OrNone(finding.dataLine, read);
+  fields["row"] = OrNone(finding.dataLine, py::int_(finding.row));
+  fields["reason"] = py::bytes(finding.reason);
+  return fields;
+}
+
 py::tuple Check(const varlomet::PathString& path) {
-  varlomet::CheckReport report;
+  varlomet::CheckReport check;
   {
     py::gil_scoped_release unlocked;
-    report = varlomet::CheckFile(path);
+    check = varlomet::CheckFile(path);
   }
-  return py::make_tuple(static_cast<int>(report.status), report.error, py::bytes(report.text),
-                        py::bytes(report.json));
+  if (check.status != varlomet::Status::kRead)
+    return py::make_tuple(static_cast<int>(check.status), check.error);
+  py::list findings;
+  for (const vxcheck::Finding& finding : check.report.findings)
+    findings.append(FindingFields(finding));
+  return py::make_tuple(static_cast<int>(check.status), 0, findings,
+                        py::bytes(vxcheck::JsonLine(check.report.summary)),
+                        py::bytes(vxcheck::ReportText(check.report)));
 }
 
 using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
@@ -77,24 +104,10 @@ py::tuple Write(const varlomet::PathString& path, const std::string& mainTitle,
     block.columns[c] = columns[c].data();
   }
   varlomet::WriteResult result;
-  bool opened = false;
-  int openError = 0;
   {
     py::gil_scoped_release unlocked;
-    std::FILE* file = varlomet::OpenForWriting(path);
-    opened = file != nullptr;
-    if (!opened) {
-      openError = errno;
-    } else {
-      result = varlomet::WriteBlock(file, block, keepProblems);
-      if (std::fclose(file) != 0 && result.written) {
-        result.written = false;
-        result.error = errno;
-      }
-    }
+    result = varlomet::WriteFile(path, block, keepProblems);
   }
-  if (!opened)
-    return py::make_tuple(false, openError, py::list(), 0);
   py::list problems;
   for (const varlomet::ReadBackProblem& problem : result.problems)
     problems.append(py::make_tuple(problem.row, problem.column, py::bytes(problem.reason)));
@@ -109,7 +122,8 @@ PYBIND11_MODULE(_varlomet, module) {
       "Use the functions of the varlomet package; these are its low-level form.";
   module.def("read", &Read, py::arg("path"),
              "read(path) -> (status, errno[, titles, values, x, y, z])");
-  module.def("check", &Check, py::arg("path"), "check(path) -> (status, errno, text, json)");
+  module.def("check", &Check, py::arg("path"),
+             "check(path) -> (status, errno[, findings, summary JSON, text])");
   module.def("write", &Write, py::arg("path"), py::arg("main_title"), py::arg("column_titles"),
              py::arg("columns"), py::arg("keep_problems"),
              "write(path, main_title, column_titles, columns, keep_problems) -> "

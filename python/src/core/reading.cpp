@@ -1,12 +1,10 @@
 #include "varlomet_core.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 
-#include "check.h"
-#include "findings.h"
+#include "vxcheck/check.h"
+#include "vxcheck/input_file.h"
 #include "vxformat/datafile.h"
 #include "vxformat/file_access.h"
 #include "vxformat/import_read.h"
@@ -25,45 +23,10 @@ namespace {
 // line of a file can leave a title that equals it.
 const std::string kUnwritten(vxformat::MAX_LINE_CHARS + 20, '\x01');
 
-// Files by their names as the system spells them.
-#ifdef _WIN32
-using FileStat = struct _stat64;
-int StatPath(const PathString& path, FileStat& info) {
-  return _wstat64(path.c_str(), &info);
-}
-int StatFile(std::FILE* file, FileStat& info) {
-  return _fstat64(_fileno(file), &info);
-}
-std::FILE* OpenPath(const PathString& path) {
-  return _wfopen(path.c_str(), L"rb");
-}
-bool IsFifo(const FileStat&) {
-  return false;
-}
-#else
-using FileStat = struct stat;
-int StatPath(const PathString& path, FileStat& info) {
-  return stat(path.c_str(), &info);
-}
-int StatFile(std::FILE* file, FileStat& info) {
-  return fstat(fileno(file), &info);
-}
-std::FILE* OpenPath(const PathString& path) {
-  return std::fopen(path.c_str(), "rb");
-}
-bool IsFifo(const FileStat& info) {
-  return S_ISFIFO(info.st_mode);
-}
-#endif
-
-bool IsFolder(const FileStat& info) {
-  return (info.st_mode & S_IFMT) == S_IFDIR;
-}
-
 // The name in the 8-bit form by which the reader opens the file again for
-// its parts, and the check for what follows a Ctrl-Z. POSIX names are bytes
-// and always usable; a Windows name only when it is ASCII (`usable` false
-// otherwise: the reader then reads in one piece).
+// its parts, and the check opens it. POSIX names are bytes and always
+// usable; a Windows name only when it is ASCII (`usable` false otherwise:
+// the reader then reads in one piece).
 std::string NarrowPath(const PathString& path, bool& usable) {
   std::string narrow;
   usable = true;
@@ -76,25 +39,39 @@ std::string NarrowPath(const PathString& path, bool& usable) {
   return narrow;
 }
 
-// Regular files and pipes only: a folder or a device would read as an
-// empty file or never end.
+Status OpenStatus(int error) {
+  return error == EISDIR   ? Status::kFolder
+         : error == ENODEV ? Status::kDevice
+                           : Status::kCannotOpen;
+}
+
+// The files the tools read: regular files and pipes; a folder or a device
+// is refused.
 std::FILE* OpenForReading(const PathString& path, Status& status, int& error) {
-  std::FILE* file = OpenPath(path);
-  FileStat info;
-  if (file == nullptr) {
-    error = errno;
-    // Windows opens no folder as a file; say what it is all the same.
-    status = StatPath(path, info) == 0 && IsFolder(info) ? Status::kFolder : Status::kCannotOpen;
-    return nullptr;
-  }
-  if (vxformat::IsRegularFile(file))
+#ifdef _WIN32
+  bool narrow;
+  NarrowPath(path, narrow);
+  if (!narrow) {
+    // A name beyond the 8-bit code page: opened by its UTF-16 name.
+    std::FILE* file = _wfopen(path.c_str(), L"rb");
+    if (file == nullptr) {
+      error = errno;
+      status = Status::kCannotOpen;
+    } else if (!vxformat::IsRegularFile(file)) {
+      std::fclose(file);
+      error = ENODEV;
+      status = Status::kDevice;
+      return nullptr;
+    }
     return file;
-  // A pipe is read as vxtxt reads it (its data pass then fails); a folder
-  // or a device is refused.
-  if (StatFile(file, info) == 0 && !IsFifo(info)) {
-    status = IsFolder(info) ? Status::kFolder : Status::kDevice;
-    std::fclose(file);
-    return nullptr;
+  }
+#endif
+  bool usable;
+  vxcheck::OpenFailure failure;
+  std::FILE* file = vxcheck::OpenInput(NarrowPath(path, usable).c_str(), failure);
+  if (file == nullptr) {
+    error = failure.error;
+    status = OpenStatus(failure.error);
   }
   return file;
 }
@@ -122,48 +99,6 @@ void TakeTitles(const HeaderInfo& info, Titles& titles) {
     if (titles.set[t])
       titles.text[t] = fields[t];
   }
-}
-
-// All that a stream holds, from its start.
-std::string Contents(std::FILE* file) {
-  std::string text;
-  std::rewind(file);
-  char block[16384];
-  std::size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0)
-    text.append(block, got);
-  return text;
-}
-
-// One run of the check with its report in `format`, to a stream of its own.
-bool RunCheck(const PathString& path, ReportFormat format, CheckReport& report, std::string& out) {
-  std::FILE* file = OpenForReading(path, report.status, report.error);
-  if (file == nullptr)
-    return false;
-  std::FILE* sink = std::tmpfile();
-  if (sink == nullptr) {
-    report.status = Status::kNoMemory;
-    std::fclose(file);
-    return false;
-  }
-  FindingReport findings(format, sink);
-  ImportCheck check(findings);
-  HeaderInfo info;
-  ColumnArrays columns;
-  const ReadResult read = ReadDataFile(file, kUnwritten.c_str(), info, columns, check);
-  report.error = errno;
-  std::fclose(file);
-  const bool checked = read.outcome != ReadOutcome::kReadError;
-  if (checked) {
-    bool usable;
-    check.Finish(NarrowPath(path, usable).c_str(), read, info, kUnwritten.c_str());
-    out = Contents(sink);
-    report.status = Status::kRead;
-  } else {
-    report.status = Status::kReadError;
-  }
-  std::fclose(sink);
-  return checked;
 }
 
 }  // namespace
@@ -195,8 +130,22 @@ FileRead ReadFile(const PathString& path) {
 
 CheckReport CheckFile(const PathString& path) {
   CheckReport report;
-  if (RunCheck(path, ReportFormat::kJson, report, report.json))
-    RunCheck(path, ReportFormat::kText, report, report.text);
+  bool usable;
+  const std::string narrow = NarrowPath(path, usable);
+  if (!usable) {
+    // The check opens files by their 8-bit names only.
+    report.error = EILSEQ;
+    report.status = Status::kCannotOpen;
+    return report;
+  }
+  const vxcheck::CheckResult result = vxcheck::CheckFile(narrow.c_str(), report.report);
+  report.error = result.error;
+  if (!result.opened)
+    report.status = OpenStatus(result.error);
+  else if (result.outcome == ReadOutcome::kReadError)
+    report.status = Status::kReadError;
+  else
+    report.status = Status::kRead;
   return report;
 }
 

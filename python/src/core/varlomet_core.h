@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "vxcheck/check.h"
 #include "vxformat/column_arrays.h"
 
 namespace varlomet {
@@ -54,14 +55,13 @@ struct FileRead {
 // Reads the file as an import reads it.
 FileRead ReadFile(const PathString& path);
 
-// The report that vxtxt check gives of the file, as text and as its JSON
-// lines. `status` is kRead whenever the check ran to its summary, also for
-// a file an import refuses; otherwise the file could not be checked.
+// What vxtxt check finds in the file. `status` is kRead whenever the check
+// ran to its summary, also for a file an import refuses; otherwise the file
+// could not be checked and `report` is empty.
 struct CheckReport {
   Status status = Status::kReadError;
   int error = 0;
-  std::string text;
-  std::string json;
+  vxcheck::Report report;
 };
 
 CheckReport CheckFile(const PathString& path);
@@ -90,18 +90,17 @@ struct ReadBackProblem {
 };
 
 struct WriteResult {
-  bool written = false;  // every byte reached the stream
-  int error = 0;
+  bool written = false;  // every byte reached the file, and it was closed
+  int error = 0;         // errno when not
   std::vector<ReadBackProblem> problems;
   std::size_t moreProblems = 0;  // beyond the ones kept
 };
 
-// Writes `block` to `file` (open for binary writing) and says what will not
-// read back; keeps at most `keepProblems` problems and counts the rest.
-WriteResult WriteBlock(std::FILE* file, const Block& block, std::size_t keepProblems);
-
-// `path` opened for binary writing, or null with errno set.
-std::FILE* OpenForWriting(const PathString& path);
+// Writes `block` to the file `path` names, as the export writes it, and
+// says by the format's read-back verdict what will not read back as given
+// (a number as its six decimals); keeps at most `keepProblems` problems and
+// counts the rest.
+WriteResult WriteFile(const PathString& path, const Block& block, std::size_t keepProblems);
 
 }  // namespace varlomet
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "vxcheck/written_number.h"
 #include "vxformat/datafile.h"
 #include "vxformat/writer.h"
-#include "written_number.h"
 
 namespace varlomet {
 
@@ -96,28 +96,30 @@ void CheckRow(Verdict& verdict, const Block& block, std::size_t row, const std::
     if (!std::isfinite(value)) {
       verdict.Tell(at, c,
                    "is not a finite number: written as " + fields[c] + ", it reads back as " +
-                       ShortestText(read[c]));
+                       vxcheck::ShortestText(read[c]));
     } else {
       const double alone = AloneValue(fields[c]);
       if (read[c] != alone || std::signbit(read[c]) != std::signbit(alone))
-        verdict.Tell(
-            at, c,
-            "reads back as " + ShortestText(read[c]) + ": a value before it in the row moves it");
+        verdict.Tell(at, c,
+                     "reads back as " + vxcheck::ShortestText(read[c]) +
+                         ": a value before it in the row moves it");
     }
   }
 }
 
 }  // namespace
 
-std::FILE* OpenForWriting(const PathString& path) {
+WriteResult WriteFile(const PathString& path, const Block& block, std::size_t keepProblems) {
 #ifdef _WIN32
-  return _wfopen(path.c_str(), L"wb");
+  std::FILE* file = _wfopen(path.c_str(), L"wb");
 #else
-  return std::fopen(path.c_str(), "wb");
+  std::FILE* file = std::fopen(path.c_str(), "wb");
 #endif
-}
-
-WriteResult WriteBlock(std::FILE* file, const Block& block, std::size_t keepProblems) {
+  if (file == nullptr) {
+    WriteResult failed;
+    failed.error = errno;
+    return failed;
+  }
   Verdict verdict(keepProblems);
   // The writer's buffer is too large for every thread's stack.
   auto writer = std::make_unique<DataFileWriter>(file);
@@ -155,10 +157,15 @@ WriteResult WriteBlock(std::FILE* file, const Block& block, std::size_t keepProb
   }
   if (block.rows == 0)
     verdict.Tell(kFileRow, -1, "holds no data rows, so an import finds no valid data in the file");
+  // The empty line that closes the file.
   writer->EndLine();
   WriteResult& result = verdict.result();
   result.written = writer->Flush();
   result.error = result.written ? 0 : errno;
+  if (std::fclose(file) != 0 && result.written) {
+    result.written = false;
+    result.error = errno;
+  }
   return std::move(result);
 }
 

@@ -264,15 +264,14 @@ class Finding:
     __slots__ = ("line", "piece", "kind", "effect", "text", "read", "row", "reason")
 
     def __init__(self, fields: dict) -> None:
-        self.line: Optional[int] = fields.get("line")
-        self.piece: Optional[int] = fields.get("piece")
+        self.line: Optional[int] = fields["line"]
+        self.piece: Optional[int] = fields["piece"]
         self.kind: str = fields["kind"]
         self.effect: str = fields["effect"]
-        self.text: str = fields["text"]
-        read = fields.get("read")
-        self.read: Optional[List[float]] = None if read is None else [float(v) for v in read]
-        self.row: Optional[int] = fields.get("row")
-        self.reason: str = fields["reason"]
+        self.text: str = fields["text"].decode(_ENCODING)
+        self.read: Optional[List[float]] = fields["read"]
+        self.row: Optional[int] = fields["row"]
+        self.reason: str = fields["reason"].decode(_ENCODING)
 
     def as_dict(self) -> dict:
         """The finding's fields as a dict."""
@@ -314,17 +313,12 @@ def check(path: PathLike) -> Report:
     A file that an import refuses gives a report (not ok) that says why;
     a file that cannot be opened raises as read() does."""
     path = _os.fspath(path)
-    status, error, text, lines = _varlomet.check(_native(path))
-    if status != _STATUS["read"]:
-        _raise_for(status, error, path)
-    findings, summary = [], {}
-    for line in lines.decode("ascii").splitlines():
-        fields = _json.loads(line)
-        if fields.get("kind") == "summary" and "effect" not in fields:
-            summary = fields
-        else:
-            findings.append(Finding(fields))
-    return Report(text.decode(_ENCODING), findings, summary)
+    found = _varlomet.check(_native(path))
+    if found[0] != _STATUS["read"]:
+        _raise_for(found[0], found[1], path)
+    fields, summary, text = found[2], found[3], found[4]
+    findings = [Finding(f) for f in fields]
+    return Report(text.decode(_ENCODING), findings, _json.loads(summary))
 
 
 def _column(values: Any, name: str) -> _np.ndarray:

@@ -16,8 +16,10 @@ def read(path: _NativePath) -> Tuple[object, ...]:
     titles holds main, x, y and z as bytes, None where no line set one;
     values is 2 or 3; z is None for two values."""
 
-def check(path: _NativePath) -> Tuple[int, int, bytes, bytes]:
-    """(status, errno, text report, JSON lines report)."""
+def check(path: _NativePath) -> Tuple[object, ...]:
+    """(status, errno) when the file cannot be checked; else (status, 0,
+    findings as dicts of vxtxt check's JSON fields (texts as bytes), the
+    summary as a JSON line, the report's text)."""
 
 def write(path: _NativePath, main_title: bytes, column_titles: Sequence[bytes],
           columns: Sequence[numpy.ndarray], keep_problems: int
