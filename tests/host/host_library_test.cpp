@@ -392,7 +392,7 @@ TEST_F(WorksheetCells, FarApartCellsCostLittleMemory) {
 TEST(ProgressLibrary, StandsForAnOpenProgressWithoutADisplay) {
   VxProgressReset();
   DWORD word = 0;
-  ProgressHandle progress = ProgressOpen(nullptr, "progress", 59, &word);
+  ProgressHandle progress = ProgressOpen(nullptr, "progress", PROGRESS_STYLE, &word);
   ASSERT_NE(progress, nullptr);
   EXPECT_EQ(VxProgressOpenCount(), 1);
   VxProgressStopAtUpdate(2);
@@ -405,7 +405,7 @@ TEST(ProgressLibrary, StandsForAnOpenProgressWithoutADisplay) {
   EXPECT_NE(ProgressUpdate(progress, 40, 100, "late", 0), 0);
 
   VxProgressFailOpen();
-  EXPECT_EQ(ProgressOpen(nullptr, "progress", 59, &word), nullptr);
+  EXPECT_EQ(ProgressOpen(nullptr, "progress", PROGRESS_STYLE, &word), nullptr);
   VxProgressReset();
 }
 

@@ -36,7 +36,7 @@ class ProgressWindow : public testing::Test {
 
   void Open() {
     window_ = nullptr;
-    progress_ = ProgressOpen(nullptr, "progress", 59, &word_);
+    progress_ = ProgressOpen(nullptr, "progress", PROGRESS_STYLE, &word_);
     ASSERT_NE(progress_, nullptr);
     ASSERT_NE(window_, nullptr);
   }
