@@ -7,7 +7,12 @@
 
 #include "StopMessage.h"
 #include "vxafx.h"
-#include "writer.h"
+#include "vxformat/writer.h"
+
+using vxformat::DataFileWriter;
+using vxformat::kBlankMarker;
+using vxformat::kMissingMarker;
+using vxformat::kUndefinedMarker;
 
 namespace {
 

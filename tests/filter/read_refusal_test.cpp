@@ -8,6 +8,8 @@
 #include "expected_messages.h"
 #include "vxtxtio.h"
 
+using vxformat::ReadOutcome;
+
 namespace {
 
 struct Case {
