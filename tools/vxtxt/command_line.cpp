@@ -214,6 +214,7 @@ bool ParseCommand(const CommandForm& form, std::vector<std::string> words, Comma
     const CLI::Option* const option = app.get_option_no_throw(last);
     wrong = last + " takes " + (option != nullptr ? option->get_type_name() : "a value");
   } catch (const CLI::ParseError& e) {
+    // None other comes from these options; CLI11's own words if one does.
     wrong = e.what();
   }
   // An option that CLI11 does not know came before the error that stopped it.
