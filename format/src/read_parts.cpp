@@ -2,6 +2,7 @@
 
 #include "line_reader.h"
 #include "file_identity.h"
+#include "processors.h"
 #include "vxformat/file_access.h"
 
 #include <cassert>
@@ -106,10 +107,11 @@ bool RunParts(const PartContext& context, Part* parts, int count) {
   return allStarted;
 }
 
-// As many parts as the file's size and the processors make worth it.
+// As many parts as the file's size and the processors that the process
+// may use make worth it: one processor reads in one piece.
 std::uint64_t PartsWorthReading(std::uint64_t fileBytes) {
   const std::uint64_t parts = fileBytes / kPartBytes;
-  const unsigned processors = std::thread::hardware_concurrency();
+  const unsigned processors = UsableProcessors();
   return parts < processors ? parts : processors;
 }
 

@@ -16,7 +16,9 @@ struct SplitPoint {
 
 class SplitPoints {
  public:
-  static constexpr int kMostParts = 4;
+  // Beyond some tens of threads the memory's bandwidth, not the
+  // processors, limits a read.
+  static constexpr int kMostParts = 32;
 
   // Aims at every k/parts of fileBytes; none when parts is below 2.
   void Aim(std::uint64_t fileBytes, int parts) {

@@ -1,16 +1,26 @@
 // The data pass of a large file in parts, each on a thread of its own:
-// with the size of a part lowered, small files split into two to four
-// parts, and every one reads to the bit as the pass in one piece reads it.
+// with the size of a part lowered, small files split into two to 32 parts,
+// and every one reads to the bit as the pass in one piece reads it. The
+// parts a read chooses follow the processors the process may use.
 #include "vxformat_testing/tuned_read.h"
 #include "escape.h"
 #include "read_checks.h"
 #include "read_comparison.h"
+#include "processors.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
+
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#elif defined(__linux__)
+#include <sched.h>
+#endif
 
 using vxformat::ReadOutcome;
 
@@ -101,7 +111,7 @@ std::vector<NamedFile> FilesToSplit() {
 
 TEST(ReadInParts, EveryFileReadsAsInOnePiece) {
   for (const NamedFile& file : FilesToSplit()) {
-    for (int parts = 2; parts <= 4; ++parts) {
+    for (int parts : {2, 3, 4, 9, 32}) {
       SCOPED_TRACE(file.name + " in " + std::to_string(parts) + " parts");
       vxformat_testing::ReadSettings tuning;
       tuning.blockBytes = 1024;
@@ -119,6 +129,40 @@ TEST(ReadInParts, EveryFileReadsAsInOnePiece) {
       }
     }
   }
+}
+
+TEST(ReadInParts, ThreadsFollowTheProcessorsTheProcessMayUse) {
+  const unsigned machine = std::thread::hardware_concurrency();
+  EXPECT_GE(vxformat::internal::UsableProcessors(), 1u);
+  EXPECT_LE(vxformat::internal::UsableProcessors(), machine > 0 ? machine : 1u);
+#if defined(__linux__)
+  cpu_set_t before;
+  ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+  if (CPU_COUNT(&before) < 2)
+    GTEST_SKIP() << "the process may use one processor already";
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &before)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const unsigned pinned = vxformat::internal::UsableProcessors();
+  ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+  EXPECT_EQ(pinned, 1u) << "with " << machine << " processors in the machine";
+#elif defined(_WIN32)
+  DWORD_PTR before = 0;
+  DWORD_PTR system = 0;
+  ASSERT_NE(GetProcessAffinityMask(GetCurrentProcess(), &before, &system), 0);
+  if ((before & (before - 1)) == 0)
+    GTEST_SKIP() << "the process may use one processor already";
+  ASSERT_NE(SetProcessAffinityMask(GetCurrentProcess(), before & (~before + 1)), 0);
+  const unsigned pinned = vxformat::internal::UsableProcessors();
+  ASSERT_NE(SetProcessAffinityMask(GetCurrentProcess(), before), 0);
+  EXPECT_EQ(pinned, 1u) << "with " << machine << " processors in the machine";
+#endif
 }
 
 }  // namespace
