@@ -132,8 +132,10 @@ double ConvertToken(const char* begin, const char* end) {
 
 }  // namespace internal
 
-// The order of the first significant digit: the value lies in
-// [10^(order-1), 10^order) before the exponent.
+// The digits alone lie in [10^(order-1), 10^order): order counts the
+// integer digits from the first significant one on, or, below 1, the zeros
+// between the full stop and the first significant digit, negated. Every
+// such zero counts, however many there are.
 double OutOfRangeMagnitude(std::string_view number) {
   const char* p = number.data();
   const char* const end = p + number.size();

@@ -1,7 +1,7 @@
 // The one table behind IsNumericChar, for the loops that test every byte:
 // a lookup is all they afford, and a call across units is more.
-#ifndef VXFORMAT_SRC_NUMERIC_TABLE_H
-#define VXFORMAT_SRC_NUMERIC_TABLE_H
+#ifndef VX_FORMAT_NUMERIC_TABLE_H
+#define VX_FORMAT_NUMERIC_TABLE_H
 
 #include "vxformat/datafile.h"
 
@@ -24,4 +24,4 @@ inline bool IsNumericByte(unsigned char c) {
 
 }  // namespace vxformat::internal
 
-#endif  // VXFORMAT_SRC_NUMERIC_TABLE_H
+#endif  // VX_FORMAT_NUMERIC_TABLE_H

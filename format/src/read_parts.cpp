@@ -134,6 +134,7 @@ bool ReadDataLinesInParts(std::FILE* file, const SplitPoints& splits, ColumnArra
       return false;
   }
   rows = parts[count - 1].firstRow + parts[count - 1].stored;
+  assert(rows <= capacity);
   return true;
 }
 

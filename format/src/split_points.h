@@ -4,6 +4,7 @@
 #ifndef VX_FORMAT_SPLIT_POINTS_H
 #define VX_FORMAT_SPLIT_POINTS_H
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -37,6 +38,9 @@ class SplitPoints {
   // A line start at or past NextTarget: it serves every target it passed,
   // so that no two points fall on the same line.
   void Record(std::uint64_t offset, std::size_t linesBefore) {
+    assert(nextTarget_ < targetCount_ && offset >= targets_[nextTarget_]);
+    assert(foundCount_ == 0 || (offset > points_[foundCount_ - 1].offset &&
+                                linesBefore >= points_[foundCount_ - 1].linesBefore));
     points_[foundCount_++] = {offset, linesBefore};
     while (nextTarget_ < targetCount_ && targets_[nextTarget_] <= offset)
       ++nextTarget_;

@@ -1,8 +1,8 @@
 // The Varlomet data file: its characters, its limits and what the header
 // scan learns about a file. Portable C++17 with no Windows header; built
 // natively and into the filter.
-#ifndef VXFORMAT_DATAFILE_H
-#define VXFORMAT_DATAFILE_H
+#ifndef VX_FORMAT_DATAFILE_H
+#define VX_FORMAT_DATAFILE_H
 
 #include <cstdint>
 #include <string_view>
@@ -59,4 +59,4 @@ void ParseThreeValues(std::string_view line, double& x, double& y, double& z);
 
 }  // namespace vxformat
 
-#endif  // VXFORMAT_DATAFILE_H
+#endif  // VX_FORMAT_DATAFILE_H

@@ -1,7 +1,7 @@
 // The two questions about an open data file that every reader of one asks
 // alike: whether it can be read again from anywhere, and how to get there.
-#ifndef VXFORMAT_FILE_ACCESS_H
-#define VXFORMAT_FILE_ACCESS_H
+#ifndef VX_FORMAT_FILE_ACCESS_H
+#define VX_FORMAT_FILE_ACCESS_H
 
 #include <cstdint>
 #include <cstdio>
@@ -18,4 +18,4 @@ bool SeekTo(std::FILE* file, std::uint64_t offset);
 
 }  // namespace vxformat
 
-#endif  // VXFORMAT_FILE_ACCESS_H
+#endif  // VX_FORMAT_FILE_ACCESS_H

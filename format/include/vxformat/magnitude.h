@@ -1,6 +1,6 @@
 // What a decimal number beyond the range of a double reads as.
-#ifndef VXFORMAT_MAGNITUDE_H
-#define VXFORMAT_MAGNITUDE_H
+#ifndef VX_FORMAT_MAGNITUDE_H
+#define VX_FORMAT_MAGNITUDE_H
 
 #include <string_view>
 
@@ -16,4 +16,4 @@ double OutOfRangeMagnitude(std::string_view number);
 
 }  // namespace vxformat
 
-#endif  // VXFORMAT_MAGNITUDE_H
+#endif  // VX_FORMAT_MAGNITUDE_H

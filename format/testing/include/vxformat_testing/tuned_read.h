@@ -3,8 +3,8 @@
 // vxformat_testing; the filter and the tools read through vxformat's public
 // headers. White-box tests of the reader's parts include its own headers
 // (from format/src), which this library puts on their include path.
-#ifndef VXFORMAT_TESTING_TUNED_READ_H
-#define VXFORMAT_TESTING_TUNED_READ_H
+#ifndef VX_FORMAT_TESTING_TUNED_READ_H
+#define VX_FORMAT_TESTING_TUNED_READ_H
 
 #include "vxformat/column_arrays.h"
 #include "vxformat/datafile.h"
@@ -71,4 +71,4 @@ std::size_t ReadDataLines(std::FILE* file, double* xColumn, double* yColumn, dou
 
 }  // namespace vxformat_testing
 
-#endif  // VXFORMAT_TESTING_TUNED_READ_H
+#endif  // VX_FORMAT_TESTING_TUNED_READ_H
