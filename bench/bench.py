@@ -113,16 +113,23 @@ def run_process(argv):
     files, not pipes, since the desktop process that wine starts for a
     program's first window keeps the program's standard handles and stays
     about a second after the program has gone, and a pipe would wait for it."""
+    seconds, out, _ = run_process_told(argv)
+    return seconds, out
+
+
+def run_process_told(argv):
+    """run_process, with what the process told on standard error as well:
+    (wall seconds, stdout, stderr)."""
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         start = time.perf_counter()
         status = subprocess.Popen(argv, stdout=out, stderr=err).wait()
         seconds = time.perf_counter() - start
         out.seek(0)
         err.seek(0)
+        told = err.read().decode(errors="replace")
         if status != 0:
-            raise BenchError(f"{' '.join(argv)} failed with status {status}: "
-                             f"{err.read().decode(errors='replace').strip()}")
-        return seconds, out.read().decode()
+            raise BenchError(f"{' '.join(argv)} failed with status {status}: {told.strip()}")
+        return seconds, out.read().decode(), told
 
 
 def peak_rss_mib(argv):
@@ -352,6 +359,25 @@ class Overhead(Target):
         met = "met" if ratio <= self.ratio else "NOT met"
         return (f"{self.label} ({counted[0].reader.name}): {ratio:.2f}x the time, "
                 f"target at most {self.ratio:g}x, {met}")
+
+
+class PeerOverPeer(Target):
+    """`slower` must take at least `ratio` times the median of `faster`, two
+    readers beside the subject: a call inside a process against a peer's
+    call."""
+
+    def __init__(self, label, slower, faster, ratio):
+        super().__init__(label, [slower, faster], ratio)
+        self.slower = slower
+        self.faster = faster
+
+    def verdict(self, subject, counted):
+        named = {e.reader.name: e for e in counted}
+        if self.slower not in named or self.faster not in named:
+            return f"{self.label}: {self.slower} or {self.faster} read other values"
+        ratio = named[self.slower].median / named[self.faster].median
+        met = "met" if ratio >= self.ratio else "NOT met"
+        return f"{self.label}: {ratio:.2f}x, target {self.ratio:g}x, {met}"
 
 
 class Workload:

@@ -16,8 +16,9 @@ import shutil
 import subprocess
 import tempfile
 
-from bench import BenchError, Figure, Found, LibraryCall, NetOf, Overhead, Program, Reader, \
-    Target, Workload, export_data_digest, fingerprint, peak_rss_mib, run_process
+from bench import BenchError, Figure, Found, LibraryCall, NetOf, Overhead, PeerOverPeer, Program, \
+    Reader, Target, Workload, export_data_digest, fingerprint, peak_rss_mib, run_process, \
+    run_process_told
 
 MIB = 1024 * 1024
 # The files here hold a main title and two column titles.
@@ -112,6 +113,7 @@ PANDAS_EXACT = "pandas.read_csv, round_trip (the call)"
 LITERAL = "literal fgets/strtok/strtod (whole process)"
 SAVETXT = "numpy.savetxt (the call)"
 NO_PROGRESS = "vxhost.exe import --no-progress"
+IMPORT_CALL = "vxhost.exe, the _ImportData call (--time)"
 
 
 def python_peers():
@@ -182,11 +184,16 @@ class HostImport(Reader):
         return ["wine", self.vxhost, "import", path, "--silent"] + self.options + list(more)
 
     def run(self, path):
-        seconds, out = run_process(self.argv(path))
+        seconds, found, _ = self.run_told(path)
+        return seconds, found
+
+    def run_told(self, path, *more):
+        """A timed run: (seconds, Found, what it told on standard error)."""
+        seconds, out, told = run_process_told(self.argv(path, *more))
         lines = out.splitlines()
         if "result 0x00000000" not in lines or any(line not in lines for line in self.expect):
             raise BenchError(f"{self.name} of {path} printed:\n" + "\n".join(lines[-12:]))
-        return seconds, Found(printed_rows(lines), {})
+        return seconds, Found(printed_rows(lines), {}), told
 
     def check(self, path):
         import numpy
@@ -211,6 +218,24 @@ class HostImport(Reader):
 
     def peak(self, path):
         return peak_rss_mib(self.argv(path))
+
+
+def call_seconds(name, call, told):
+    """The time of the filter's call that vxhost --time told."""
+    found = re.findall(r"^vxhost: " + call + r" took ([0-9.]+) s$", told, re.MULTILINE)
+    if len(found) != 1:
+        raise BenchError(f"{name}: vxhost --time told no one time of {call}: {told!r}")
+    return float(found[0])
+
+
+class HostImportCall(HostImport):
+    """The _ImportData call alone of the same import, as vxhost --time
+    tells it, without wine's start of the process, the host window and the
+    exit."""
+
+    def run(self, path):
+        _, found, told = self.run_told(path, "--time")
+        return call_seconds(self.name, "_ImportData", told), found
 
 
 def printed_rows(lines):
@@ -249,17 +274,31 @@ class HostExport(Reader):
         return ["wine", self.vxhost, "export", path, self.out(path), "--block", f"0,0,1,{last}"]
 
     def run(self, path):
+        seconds, found, _ = self.run_told(path)
+        return seconds, found
+
+    def run_told(self, path, *more):
+        """A timed run: (seconds, Found, what it told on standard error)."""
         out = self.out(path)
         if os.path.exists(out):
             os.remove(out)
-        seconds, printed = run_process(self.argv(path))
+        seconds, printed, told = run_process_told(self.argv(path) + list(more))
         if printed != "result 0\n":
             raise BenchError(f"{self.name} of {path} printed {printed!r}")
         rows, digest = export_data_digest(out, TITLE_LINES)
-        return seconds, Found(rows, {"data": digest})
+        return seconds, Found(rows, {"data": digest}), told
 
     def peak(self, path):
         return peak_rss_mib(self.argv(path))
+
+
+class HostExportCall(HostExport):
+    """The _ExportData call alone of the same export, as vxhost --time
+    tells it: without the worksheet file's load, wine's start and the exit."""
+
+    def run(self, path):
+        _, found, told = self.run_told(path, "--time")
+        return call_seconds(self.name, "_ExportData", told), found
 
 
 def sheet_rows(path):
@@ -312,16 +351,20 @@ def host_workloads(setup):
         Workload(f"vxhost import --silent, {millions(setup.rows)} rows of the %f format",
                  lambda: setup.export_file(setup.rows),
                  HostImport("vxhost.exe import (whole wine process)", vxhost),
-                 [LibraryCall(NUMPY, "numpy.loadtxt", WINE_SETTLE_SECONDS)],
-                 [Target("1.5x the numpy call", [NUMPY], 1.5)], setup.host_available(),
-                 wine=True),
+                 [HostImportCall(IMPORT_CALL, vxhost),
+                  LibraryCall(NUMPY, "numpy.loadtxt", WINE_SETTLE_SECONDS)],
+                 [Target("1.5x the numpy call", [NUMPY], 1.5),
+                  PeerOverPeer("the _ImportData call 5x the numpy call", NUMPY, IMPORT_CALL, 5)],
+                 setup.host_available(), wine=True),
         Workload(f"vxhost import, {millions(progress_rows)} rows, progress window under a display",
                  lambda: setup.export_file(progress_rows), shown, [unseen],
                  [Overhead("the progress window", NO_PROGRESS, 1.2)],
                  setup.host_available(needs_display=True), wine=True),
         Workload(f"vxhost export, {millions(export_rows)} rows x 2 of the %f format",
                  lambda: setup.export_sheet(export_rows), export,
-                 [LibraryCall(SAVETXT, "numpy.savetxt", WINE_SETTLE_SECONDS)],
+                 [HostExportCall("vxhost.exe, the _ExportData call (--time)", vxhost,
+                                 desktop_up=desktop_up),
+                  LibraryCall(SAVETXT, "numpy.savetxt", WINE_SETTLE_SECONDS)],
                  [Target("3x the numpy call", [SAVETXT], 3)], setup.host_available(),
                  megabytes=lambda path: os.path.getsize(path + ".numpy-savetxt") / 1e6, wine=True),
     ]
