@@ -16,9 +16,9 @@ import shutil
 import subprocess
 import tempfile
 
-from bench import BenchError, Figure, Found, LibraryCall, NetOf, Overhead, PeerOverPeer, Program, \
-    Reader, Target, Workload, export_data_digest, fingerprint, peak_rss_mib, run_process, \
-    run_process_told
+from bench import BenchError, ExternalCall, Figure, Floor, Found, LibraryCall, NetOf, Overhead, \
+    PeerOverPeer, Program, Reader, Target, WithinFloor, Workload, export_data_digest, fingerprint, \
+    peak_rss_mib, run_process, run_process_told
 
 MIB = 1024 * 1024
 # The files here hold a main title and two column titles.
@@ -88,6 +88,60 @@ class Setup:
         return Program("literal fgets/strtok/strtod (whole process)",
                        lambda path: [self.binary("vxbench_naive"), path])
 
+    def vxtxt_info_on_one_processor(self):
+        """vxtxt info as on a machine of one processor: the process may run
+        on the first processor that this one may use."""
+        first = min(os.sched_getaffinity(0))
+        return Program(VXTXT_ONE, lambda path: ["taskset", "-c", str(first), self.binary("vxtxt"),
+                                                "info", path],
+                       checked_by=lambda path: [self.binary("vxbench_fingerprint"), path])
+
+    def our_values(self, path):
+        """The columns that the filter's read path reads, by vxtxt to-csv,
+        whose shortest round-trip spelling gives back each double."""
+        import numpy
+
+        with tempfile.TemporaryDirectory() as folder:
+            csv = os.path.join(folder, "values.csv")
+            run_process([self.binary("vxtxt"), "to-csv", path, csv])
+            table = numpy.loadtxt(csv, delimiter=",", skiprows=1, usecols=(0, 1))
+        return table[:, 0].copy(), table[:, 1].copy()
+
+    # The peers in programs of their own, which bench/run installs.
+
+    def duckdb_modules(self):
+        return os.path.join(self.bench_folder(), "duckdb")
+
+    def fread(self, threads):
+        script = os.path.join(PEERS, "fread.R")
+
+        def available():
+            if shutil.which("Rscript") is None:
+                return "R is not installed (Debian r-cran-data.table)"
+            return None
+
+        return ExternalCall(
+            FREAD_ALL if threads == 0 else FREAD_ONE,
+            lambda path, values: ["Rscript", script, path, str(threads)] + ([values] if values else []),
+            available)
+
+    def duckdb(self, threads):
+        script = os.path.join(PEERS, "duckdb_read_csv.cjs")
+        modules = self.duckdb_modules()
+
+        def available():
+            if shutil.which("node") is None:
+                return "node is not installed"
+            if not os.path.isdir(os.path.join(modules, "node_modules", "@duckdb", "node-api")):
+                return f"@duckdb/node-api is not installed in {modules} (bench/run installs it)"
+            return None
+
+        return ExternalCall(
+            DUCKDB_ALL if threads == 0 else DUCKDB_ONE,
+            lambda path, values: ["node", script, modules, path, str(threads)] +
+            ([values] if values else []),
+            available)
+
 
     # The host's programs.
 
@@ -107,6 +161,14 @@ class Setup:
         return reason
 
 
+PEERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "peers")
+VXTXT_ONE = "vxtxt info on one processor (taskset)"
+FREAD_ALL = "data.table::fread, all threads (the call)"
+FREAD_ONE = "data.table::fread, one thread (the call)"
+DUCKDB_ALL = "DuckDB read_csv, all threads (the call)"
+DUCKDB_ONE = "DuckDB read_csv, one thread (the call)"
+CAT = "cat > /dev/null (whole process)"
+WC = "wc -l (whole process)"
 NUMPY = "numpy.loadtxt (the call)"
 PANDAS = "pandas.read_csv (the call)"
 PANDAS_EXACT = "pandas.read_csv, round_trip (the call)"
@@ -123,7 +185,20 @@ def python_peers():
 
 def reader_targets():
     return [Target("8x the faster of numpy and pandas", [NUMPY, PANDAS, PANDAS_EXACT], 8),
-            Target("6x the literal reader", [LITERAL], 6)]
+            Target("6x the literal reader", [LITERAL], 6),
+            Target("4x fread, all threads", [FREAD_ALL], 4),
+            Target("4x DuckDB, all threads", [DUCKDB_ALL], 4),
+            PeerOverPeer("on one processor, 4x fread on one thread", FREAD_ONE, VXTXT_ONE, 4),
+            PeerOverPeer("on one processor, 4x DuckDB on one thread", DUCKDB_ONE, VXTXT_ONE, 4),
+            WithinFloor("within 2x of cat", CAT, 2)]
+
+
+def fastest_peers(setup):
+    """The multi-threaded readers, each with all threads and with one, and
+    the floor: the machine giving the bytes."""
+    return [setup.vxtxt_info_on_one_processor(), setup.fread(0), setup.fread(1), setup.duckdb(0),
+            setup.duckdb(1), Floor(CAT, lambda path: ["cat", path]),
+            Floor(WC, lambda path: ["wc", "-l", path])]
 
 
 def millions(rows):
@@ -135,10 +210,12 @@ def reader_workloads(setup):
     return [
         Workload(f"vxtxt info, {millions(rows)} rows of the export's %f format",
                  lambda: setup.export_file(rows), setup.vxtxt_info(),
-                 [setup.literal_reader()] + python_peers(), reader_targets()),
+                 [setup.literal_reader()] + python_peers() + fastest_peers(setup),
+                 reader_targets(), values=setup.our_values),
         Workload(f"vxtxt info, {millions(rows)} rows of 17-significant-digit values",
                  lambda: setup.seventeen_digit_file(rows), setup.vxtxt_info(),
-                 [setup.literal_reader()] + python_peers(), reader_targets()),
+                 [setup.literal_reader()] + python_peers() + fastest_peers(setup),
+                 reader_targets(), values=setup.our_values),
         # Once quadratic in the length of a line: each 100-character piece
         # looked for the line feed through the rest of the block again.
         Workload("vxtxt info, a file of one 300 MB line", lambda: setup.one_line_file(300),
