@@ -1,9 +1,11 @@
 #include "csv.h"
 
 #include "escape.h"
+#include "exit_status.h"
 #include "input_file.h"
+#include "vxcheck/text.h"
+#include "vxcheck/written_number.h"
 #include "vxformat/writer.h"
-#include "written_number.h"
 
 #include <cerrno>
 #include <cmath>
@@ -12,6 +14,10 @@
 #include <string_view>
 #include <system_error>
 
+using vxcheck::DecimalText;
+using vxcheck::ParseWrittenNumber;
+using vxcheck::Plural;
+using vxcheck::ShortestText;
 using vxformat::ColumnArrays;
 using vxformat::DataFileWriter;
 using vxformat::FormatFixed;
@@ -25,9 +31,6 @@ using vxformat::ParseThreeValues;
 using vxformat::ParseTwoValues;
 
 namespace {
-
-// The exit statuses that from-csv shares with the other commands.
-enum Status { kOk = 0, kCannotOpen = 2, kNotInFormat = 3, kInexact = 4 };
 
 bool NeedsQuotes(std::string_view text) {
   return text.find_first_of(",\"\r\n") != std::string_view::npos;
@@ -69,7 +72,7 @@ bool WriteCsv(const HeaderInfo& info, const ColumnArrays& columns, const char* u
   bool written = true;
   for (std::int32_t row = 0; row < info.dataLineCount; ++row) {
     for (int c = 0; c < width; ++c)
-      text += (c == 0 ? "" : ",") + SeventeenDigits(columns.column(c)[row]);
+      text += (c == 0 ? "" : ",") + ShortestText(columns.column(c)[row]);
     text += "\r\n";
     if (text.size() >= 60000) {
       written = written && std::fwrite(text.data(), 1, text.size(), out) == text.size();
@@ -107,7 +110,7 @@ bool CsvReader::ReadQuoted(CsvField& field) {
   for (;;) {
     const int c = Get();
     if (c == EOF) {
-      error_ = "the quoted field that begins on line " + std::to_string(field.line) +
+      error_ = "the quoted field that begins on line " + DecimalText(field.line) +
                " has no closing double quote";
       return false;
     }
@@ -219,6 +222,8 @@ class CsvToDataFile {
   }
   std::size_t rows() const { return rows_; }
   std::size_t problems() const { return problems_; }
+  // How many were told, and how many shown, once there was one.
+  void TellCount() const;
   void Tell(const std::string& where, const std::string& reason);
 
  private:
@@ -237,8 +242,18 @@ class CsvToDataFile {
 };
 
 void CsvToDataFile::Tell(const std::string& where, const std::string& reason) {
-  ++problems_;
-  std::fprintf(stderr, "vxtxt: %s: %s%s\n", request_.csvPath, where.c_str(), reason.c_str());
+  if (problems_++ < request_.max)
+    std::fprintf(stderr, "vxtxt: %s: %s%s\n", request_.csvPath, where.c_str(), reason.c_str());
+}
+
+void CsvToDataFile::TellCount() const {
+  if (problems_ == 0)
+    return;
+  std::string count = Plural(problems_, "warning", "warnings");
+  if (problems_ > request_.max)
+    count += ", " + DecimalText(request_.max) + " of them shown (--max " +
+             DecimalText(request_.max) + ")";
+  std::fprintf(stderr, "vxtxt: %s: %s\n", request_.csvPath, count.c_str());
 }
 
 void CsvToDataFile::CheckTitle(std::string_view title, bool fits, const std::string& where) {
@@ -262,8 +277,7 @@ void CsvToDataFile::Titles(const std::vector<CsvField>* header) {
 }
 
 std::string CsvToDataFile::Where(const Cell& cell, std::size_t column) const {
-  return "line " + std::to_string(cell.field->line) + ", column " + std::to_string(column + 1) +
-         ": ";
+  return "line " + DecimalText(cell.field->line) + ", column " + DecimalText(column + 1) + ": ";
 }
 
 // The line as the reader will see it: every field and its tab, then the line feed.
@@ -309,7 +323,7 @@ bool CsvToDataFile::CheckRowWhole(const std::vector<Cell>& cells, const std::str
       ++column;
     }
     Tell(Where(cells[column], column),
-         "makes the data line " + std::to_string(line.size() - 1) +
+         "makes the data line " + DecimalText(line.size() - 1) +
              " characters long, more than the 99 the reader takes as one line");
     return false;
   }
@@ -331,9 +345,9 @@ bool CsvToDataFile::CheckRowWhole(const std::vector<Cell>& cells, const std::str
     return false;
   }
   if (rows_ == 1 && width_ != static_cast<int>(columns_)) {
-    Tell(Where(cells[0], 0), "the first data row counts as " + std::to_string(width_) +
-                                 " values, so an import reads every row as " +
-                                 std::to_string(width_) + " values");
+    Tell(Where(cells[0], 0), "the first data row counts as " + DecimalText(width_) +
+                                 " values, so an import reads every row as " + DecimalText(width_) +
+                                 " values");
   }
   return true;
 }
@@ -386,6 +400,17 @@ bool NextRecord(CsvReader& reader, std::vector<CsvField>& record) {
   return false;
 }
 
+// What to do about a record whose fields semicolons seem to separate, as
+// spreadsheets set to a language with decimal commas write them.
+std::string SemicolonAdvice(const std::vector<CsvField>& record) {
+  for (const CsvField& field : record) {
+    if (!field.quoted && field.text.find(';') != std::string::npos)
+      return "; separate the fields with commas, not semicolons, and write decimals with a full "
+             "stop";
+  }
+  return "";
+}
+
 void Refuse(const CsvImport& request, const std::string& why) {
   std::fprintf(stderr, "vxtxt: %s: %s\n", request.csvPath, why.c_str());
 }
@@ -404,8 +429,9 @@ int Convert(const CsvImport& request, CsvReader& reader, std::FILE* out) {
   }
   const std::size_t columns = first.size();
   if (columns != 2 && columns != 3) {
-    Refuse(request, "line " + std::to_string(first[0].line) + " has " + std::to_string(columns) +
-                        " fields; a data file holds 2 or 3 columns");
+    Refuse(request, "line " + DecimalText(first[0].line) + " has " +
+                        Plural(columns, "field", "fields") + "; a data file holds 2 or 3 columns" +
+                        SemicolonAdvice(first));
     return kNotInFormat;
   }
   CsvToDataFile file(request, out, columns);
@@ -416,27 +442,30 @@ int Convert(const CsvImport& request, CsvReader& reader, std::FILE* out) {
   std::vector<CsvField> record;
   while (NextRecord(reader, record)) {
     if (record.size() != columns) {
-      Refuse(request, "line " + std::to_string(record[0].line) + " has " +
-                          std::to_string(record.size()) + " fields where the first row has " +
-                          std::to_string(columns));
+      file.TellCount();
+      Refuse(request, "line " + DecimalText(record[0].line) + " has " +
+                          Plural(record.size(), "field", "fields") + " where the first row has " +
+                          DecimalText(columns) + SemicolonAdvice(record));
       return kNotInFormat;
     }
     file.Row(record);
   }
   if (!reader.error().empty()) {
+    file.TellCount();
     Refuse(request, reader.error());
     return kNotInFormat;
   }
   if (file.rows() == 0)
     file.Tell("", "holds no data rows, so an import finds no valid data in the file");
+  file.TellCount();
   if (!file.Finish())
     return CannotWrite(request.outPath, errno);
   if (file.problems() > 0 && request.strict) {
     std::fprintf(stderr,
                  "vxtxt: %s: not written: %s of the CSV's titles and values would not read back "
                  "as written (--strict)\n",
-                 request.outPath, std::to_string(file.problems()).c_str());
-    return kInexact;
+                 request.outPath, DecimalText(file.problems()).c_str());
+    return kAltered;
   }
   return kOk;
 }
