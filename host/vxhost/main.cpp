@@ -133,7 +133,7 @@ int RunImport(const ImportOptions& options, const Filter& filter) {
       if (options.time)
         clock.Tell("_ImportData");
     }
-    clean = checks.Verify(trace) && clean;
+    clean = PrintLeftChanged(checks, trace) && clean;
     // Counting handles probes the whole handle table: only --repeat pays.
     if (run == 1 && options.repeat > 0)
       afterFirst = MeasureProcess();
@@ -181,7 +181,7 @@ int RunExport(const ExportOptions& options, const Filter& filter) {
                                    options.column2, options.row2, options.out.c_str(), 0, 0, 0, 0);
   if (options.time)
     clock.Tell("_ExportData");
-  bool clean = checks.Verify(trace);
+  bool clean = PrintLeftChanged(checks, trace);
   std::string line = "result " + std::to_string(result);
   if (options.trace)
     trace.Event(line);

@@ -71,6 +71,11 @@ class CutAtSecondPass {
                     FALSE, DUPLICATE_SAME_ACCESS);
     if (own_ != INVALID_HANDLE_VALUE && reader_ != nullptr && query_.ok())
       watcher_ = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
+    // The watcher must look while the data pass runs, which takes a few
+    // milliseconds: on a busy machine a thread of normal priority may not
+    // be given the processor that soon.
+    if (watcher_ != nullptr)
+      SetThreadPriority(watcher_, THREAD_PRIORITY_TIME_CRITICAL);
   }
   ~CutAtSecondPass() {
     stop_ = true;
@@ -163,8 +168,10 @@ TEST(ShrinkingFile, TheRowsImportedAreTheRowsTheFileStillHad) {
   const std::string titles = "\"Run\"\n\"X\"\n\"Y\"\n";
 
   // The cut races the data pass; a pass that got through first proves
-  // nothing, and the import is tried again.
-  for (int attempt = 1; attempt <= 3; ++attempt) {
+  // nothing, and the import is tried again, often enough that a busy
+  // machine (the whole test suite beside it) still gets a cut in.
+  constexpr int kAttempts = 10;
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     SCOPED_TRACE("attempt " + std::to_string(attempt));
     const SheetHandle sheet = VxSheetCreate();
     HostWindow window("", HostWindow::Kind::kMessageOnly, [](WPARAM) {});
@@ -217,7 +224,7 @@ TEST(ShrinkingFile, TheRowsImportedAreTheRowsTheFileStillHad) {
     EXPECT_TRUE(RemoveFile(path)) << "still open: " << path;
     return;
   }
-  FAIL() << "the data pass read the whole file before the cut, three times";
+  FAIL() << "the data pass read the whole file before the cut, " << kAttempts << " times";
 }
 
 }  // namespace

@@ -646,6 +646,11 @@ TEST(VxtxtCheck, MaxShowsTheFirstFindingsAndTheSummaryCountsAll) {
   EXPECT_EQ(RunVxtxt({"check", "--max=0", file.path()}), (VxtxtRun{4, summary + "\n", ""}));
   EXPECT_EQ(RunVxtxt({"check", file.path(), "--summary"}), (VxtxtRun{4, summary + "\n", ""}));
   EXPECT_EQ(RunVxtxt({"check", file.path(), "--max", "9"}), all);
+  // Of --max and --summary, the later one counts.
+  EXPECT_EQ(RunVxtxt({"check", file.path(), "--summary", "--max", "2"}),
+            (VxtxtRun{4, Joined({lines[0], lines[1], summary}), ""}));
+  EXPECT_EQ(RunVxtxt({"check", file.path(), "--max", "2", "--summary"}),
+            (VxtxtRun{4, summary + "\n", ""}));
   // Of each file, with several.
   const VxtxtRun two = RunVxtxt({"check", file.path(), file.path(), "--max", "1"});
   EXPECT_EQ(two.out, Joined({file.path() + ": " + lines[0], file.path() + ": " + summary,

@@ -141,6 +141,11 @@ const FromCsvCase kFromCsvCases[] = {
      "\"Field scan\"\r\n\"Untitled (X)\"\r\n\"Untitled (Y)\"\r\n\"Untitled (Z)\"\r\n"
      "1.000000\t-2.500000\t300.000000\t\r\n4.000000\t5.000000\t6.000000\t\r\n\r\n",
      {}},
+    {"a main title that begins with dashes",
+     "1,2\n",
+     {"--title", "--strict"},
+     "\"--strict\"\r\n\"Untitled (X)\"\r\n\"Untitled (Y)\"\r\n1.000000\t2.000000\t\r\n\r\n",
+     {}},
     {"a byte-order mark, quoted fields, blanks and empty lines",
      "\xef\xbb\xbf\"x, mm\",\"y\"\n\n\"1.5\", 2 \n3,4",
      {},

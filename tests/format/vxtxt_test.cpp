@@ -132,6 +132,25 @@ TEST(Vxtxt, EveryUsageErrorSaysWhatIsWrong) {
       {{"from-csv", "x.csv", "y.dat", "z.dat"}, "from-csv takes one CSV and one OUT"},
       {{"from-csv", "x.csv", "y.dat", "--strict=no"}, "--strict takes no value"},
       {{"from-csv", "x.csv", "y.dat", "--format", "json"}, "unknown option --format"},
+      // A word that begins with a dash is an option before "--", a number too.
+      {{"check", "-1"}, "unknown option -1"},
+      {{"check", "x.dat", "---x"}, "unknown option ---x"},
+      {{"to-csv", "x.dat", "y.csv", "--", "-z"}, "to-csv takes one FILE and at most one OUT"},
+      // An option's value is the next word whatever it holds, or what
+      // follows "=", even nothing; a flag has none.
+      {{"check", "x.dat", "--max", "-1"}, "--max takes a number N, not -1"},
+      {{"check", "x.dat", "--max", "--", "y.dat"}, "--max takes a number N, not --"},
+      {{"check", "x.dat", "--format", "--summary"}, "--format takes text or json, not --summary"},
+      {{"check", "x.dat", "--max=", "y.dat"}, "--max takes a number N, not "},
+      {{"check", "x.dat", "--summary="}, "--summary takes no value"},
+      {{"check", "x.dat", "--summary=true"}, "--summary takes no value"},
+      {{"from-csv", "x.csv", "y.dat", "--strict="}, "--strict takes no value"},
+      // The first wrong word is the one told; a wrong count of FILEs last.
+      {{"check", "x.dat", "--bogus", "--format", "xml"}, "unknown option --bogus"},
+      {{"check", "x.dat", "--format", "xml", "--bogus"}, "--format takes text or json, not xml"},
+      {{"check", "x.dat", "-1", "--summary=yes"}, "unknown option -1"},
+      {{"to-csv", "x.dat", "y.csv", "z", "--bogus"}, "unknown option --bogus"},
+      {{"from-csv", "--title"}, "--title takes a TITLE"},
   };
   for (const auto& c : refused) {
     std::string shown;
@@ -150,6 +169,14 @@ TEST(Vxtxt, EveryUsageErrorSaysWhatIsWrong) {
   const VxtxtRun dashed = RunVxtxt({"check", "--", "-x"});
   EXPECT_EQ(dashed.status, 2);
   EXPECT_EQ(dashed.err.rfind("vxtxt: cannot open -x: ", 0), 0u) << dashed.err;
+  // And FILE is the word as it stands, also one that a parser could take
+  // for a list or for nothing.
+  for (const char* file : {"[a,b]", "{}", "-"}) {
+    const VxtxtRun run = RunVxtxt({"check", file});
+    EXPECT_EQ(run.status, 2) << file;
+    EXPECT_EQ(run.err.rfind(std::string("vxtxt: cannot open ") + file + ": ", 0), 0u)
+        << file << ": " << run.err;
+  }
 }
 
 TEST(Vxtxt, HelpTellsEveryCommandAndExitStatus) {

@@ -1,6 +1,10 @@
 #include "command_line.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <system_error>
 
 // The first two lines are the usage of the first two commands, as they
@@ -56,16 +60,30 @@ const char kHelpText[] =
 
 namespace {
 
-struct CommandName {
-  const char* name;
-  Command command;
+// A usage error in vxtxt's own words, thrown from an option's callback while
+// CLI11 reads the line, so that the first wrong word is the one told.
+class UsageError : public CLI::ParseError {
+ public:
+  explicit UsageError(const std::string& what)
+      : CLI::ParseError("UsageError", what, CLI::ExitCodes::ValidationError) {}
 };
 
-const CommandName kCommands[] = {{"dump", Command::kDump},
-                                 {"info", Command::kInfo},
-                                 {"check", Command::kCheck},
-                                 {"to-csv", Command::kToCsv},
-                                 {"from-csv", Command::kFromCsv}};
+struct CommandForm {
+  const char* name;
+  Command command;
+  std::size_t fewestWords;
+  std::size_t mostWords;
+  const char* wrongCount;  // what it takes, for a line of fewer or more words
+};
+
+constexpr std::size_t kAnyNumber = static_cast<std::size_t>(-1);
+
+const CommandForm kCommands[] = {
+    {"dump", Command::kDump, 1, 1, "dump takes one FILE"},
+    {"info", Command::kInfo, 1, 1, "info takes one FILE"},
+    {"check", Command::kCheck, 1, kAnyNumber, "check takes one FILE or more"},
+    {"to-csv", Command::kToCsv, 1, 2, "to-csv takes one FILE and at most one OUT"},
+    {"from-csv", Command::kFromCsv, 2, 2, "from-csv takes one CSV and one OUT"}};
 
 bool IsOption(const std::string& word) {
   return word.size() > 1 && word[0] == '-';
@@ -77,115 +95,143 @@ bool ParseCount(const std::string& text, std::size_t& count) {
   return !text.empty() && result.ec == std::errc() && result.ptr == end;
 }
 
-// One option of check or from-csv, with its value when it takes one.
-bool TakeOption(const std::string& name, const std::string* value, CommandLine& line,
-                std::string& error) {
-  const bool check = line.command == Command::kCheck;
-  const bool fromCsv = line.command == Command::kFromCsv;
-  const auto needs = [&](const char* what) {
-    if (value == nullptr)
-      error = name + " takes " + what;
-    return value != nullptr;
-  };
-  if (check && name == "--format") {
-    if (!needs("text or json"))
-      return false;
-    if (*value != "text" && *value != "json") {
-      error = "--format takes text or json, not " + *value;
-      return false;
-    }
-    line.json = *value == "json";
-    return true;
-  }
-  if ((check || fromCsv) && name == "--max") {
-    if (!needs("a number N"))
-      return false;
-    if (!ParseCount(*value, line.max)) {
-      error = "--max takes a number N, not " + *value;
-      return false;
-    }
-    return true;
-  }
-  if (fromCsv && name == "--title") {
-    if (!needs("a TITLE"))
-      return false;
-    line.title = *value;
-    return true;
-  }
-  const bool flag = (check && name == "--summary") || (fromCsv && name == "--strict");
-  if (!flag) {
-    error = "unknown option " + name;
-    return false;
-  }
-  if (value != nullptr) {
-    error = name + " takes no value";
-    return false;
-  }
-  if (name == "--summary")
-    line.max = 0;
-  else
-    line.strict = true;
-  return true;
+// An option of one value; `what` is what it takes, the words of its usage
+// errors. `take` stores the value, or says that it is none of them.
+template <typename Take>
+void AddValueOption(CLI::App& app, const std::string& name, const char* what, Take take) {
+  app.add_option_function<std::string>(
+         name,
+         [name, what, take](const std::string& value) {
+           if (!take(value))
+             throw UsageError(name + " takes " + what + ", not " + value);
+         })
+      ->type_name(what)
+      ->trigger_on_parse();
 }
 
-bool ParseOptions(const std::vector<std::string>& words, CommandLine& line, std::string& error) {
-  bool optionsEnded = false;
-  for (std::size_t w = 1; w < words.size(); ++w) {
+// The options of `command`, each stored into `line` as CLI11 meets it, so
+// that of --max and --summary the later one counts.
+void AddOptions(CLI::App& app, Command command, CommandLine& line) {
+  const auto max = [&line](const std::string& value) { return ParseCount(value, line.max); };
+  if (command == Command::kCheck) {
+    AddValueOption(app, "--format", "text or json", [&line](const std::string& value) {
+      line.json = value == "json";
+      return value == "text" || value == "json";
+    });
+    AddValueOption(app, "--max", "a number N", max);
+    app.add_flag_callback("--summary", [&line] { line.max = 0; })->trigger_on_parse();
+  }
+  if (command == Command::kFromCsv) {
+    AddValueOption(app, "--title", "a TITLE", [&line](const std::string& value) {
+      line.title = value;
+      return true;
+    });
+    app.add_flag_callback("--strict", [&line] { line.strict = true; })->trigger_on_parse();
+    AddValueOption(app, "--max", "a number N", max);
+  }
+}
+
+// CLI11 reads "--max=" as --max waiting for the next word, and a flag's
+// value as true or false ("--summary=" as --summary); vxtxt has always read
+// --name=value as that value, whatever it is, and refused a value on a
+// flag. So before CLI11 reads the words, each --name=value of an option
+// becomes --name and value, and they end at the first flag given a value,
+// which is then the wrong word unless CLI11 finds one before it.
+std::vector<std::string> WordsForCli11(const CLI::App& app, const std::vector<std::string>& words,
+                                       std::string& flagWithValue) {
+  std::vector<std::string> split;
+  for (std::size_t w = 0; w < words.size(); ++w) {
     const std::string& word = words[w];
-    if (optionsEnded || !IsOption(word)) {
-      line.words.push_back(word);
-      continue;
-    }
     if (word == "--") {
-      optionsEnded = true;
-      continue;
+      split.insert(split.end(), words.begin() + static_cast<std::ptrdiff_t>(w), words.end());
+      break;
     }
     const std::size_t equals = word.find('=');
     const std::string name = word.substr(0, equals);
-    const bool takesValue = name == "--format" || name == "--max" || name == "--title";
-    std::string value;
-    const std::string* given = nullptr;
-    if (equals != std::string::npos) {
-      value = word.substr(equals + 1);
-      given = &value;
-    } else if (takesValue && w + 1 < words.size()) {
-      value = words[++w];
-      given = &value;
+    const CLI::Option* const option =
+        word.rfind("--", 0) == 0 ? app.get_option_no_throw(name) : nullptr;
+    const bool flag = option != nullptr && option->get_expected_max() == 0;
+    if (option == nullptr || equals == std::string::npos) {
+      split.push_back(word);
+      // The value of an option, whatever it holds.
+      if (option != nullptr && !flag && w + 1 < words.size())
+        split.push_back(words[++w]);
+      continue;
     }
-    if (!TakeOption(name, given, line, error))
+    if (flag) {
+      flagWithValue = name;
+      break;
+    }
+    split.push_back(name);
+    split.push_back(word.substr(equals + 1));
+  }
+  return split;
+}
+
+// What CLI11 left over, in the order given: the words of the command, and
+// before "--" any option it does not know, the first of which is the
+// wrong word.
+bool TakeLeftOver(const std::vector<std::string>& leftOver, CommandLine& line, std::string& error) {
+  bool optionsEnded = false;
+  for (const std::string& word : leftOver) {
+    if (!optionsEnded && word == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && IsOption(word)) {
+      error = "unknown option " + word.substr(0, word.find('='));
       return false;
+    } else {
+      line.words.push_back(word);
+    }
   }
   return true;
 }
 
-// The FILEs the command takes, or what it takes instead.
-bool CheckWords(const CommandLine& line, const std::string& command, std::string& error) {
+// The words after the command, read by CLI11 with the command's options;
+// any other word is one of the command's FILEs (or CSV and OUT).
+bool ParseCommand(const CommandForm& form, std::vector<std::string> words, CommandLine& line,
+                  std::string& error) {
+  CLI::App app;
+  app.set_help_flag();
+  app.allow_windows_style_options(false);  // the same words on every platform
+  app.allow_extras();
+  AddOptions(app, form.command, line);
+  // dump and info have no options: every word is a FILE, so that one may
+  // begin with a dash.
+  if (form.command == Command::kDump || form.command == Command::kInfo)
+    words.insert(words.begin(), "--");
+  std::string flagWithValue;
+  std::vector<std::string> split = WordsForCli11(app, words, flagWithValue);
+  const std::string last = split.empty() ? std::string() : split.back();
+  // CLI11 wants the words from last to first.
+  std::reverse(split.begin(), split.end());
+  std::string wrong;
+  try {
+    app.parse(split);
+  } catch (const UsageError& e) {
+    wrong = e.what();
+  } catch (const CLI::ArgumentMismatch&) {
+    // Only an option that ends the line lacks its value.
+    const CLI::Option* const option = app.get_option_no_throw(last);
+    wrong = last + " takes " + (option != nullptr ? option->get_type_name() : "a value");
+  } catch (const CLI::ParseError& e) {
+    // None other comes from these options; CLI11's own words if one does.
+    wrong = e.what();
+  }
+  // An option that CLI11 does not know came before the error that stopped it.
+  if (!TakeLeftOver(app.remaining(), line, error))
+    return false;
+  if (!wrong.empty()) {
+    error = wrong;
+    return false;
+  }
+  if (!flagWithValue.empty()) {
+    error = flagWithValue + " takes no value";
+    return false;
+  }
   const std::size_t count = line.words.size();
-  switch (line.command) {
-    case Command::kDump:
-    case Command::kInfo:
-      if (count == 1)
-        return true;
-      error = command + " takes one FILE";
-      return false;
-    case Command::kCheck:
-      if (count >= 1)
-        return true;
-      error = "check takes one FILE or more";
-      return false;
-    case Command::kToCsv:
-      if (count == 1 || count == 2)
-        return true;
-      error = "to-csv takes one FILE and at most one OUT";
-      return false;
-    case Command::kFromCsv:
-      if (count == 2)
-        return true;
-      error = "from-csv takes one CSV and one OUT";
-      return false;
-    case Command::kHelp:
-    case Command::kVersion:
-      break;
+  if (count < form.fewestWords || count > form.mostWords) {
+    error = form.wrongCount;
+    return false;
   }
   return true;
 }
@@ -210,20 +256,13 @@ bool ParseCommandLine(const std::vector<std::string>& words, CommandLine& line,
     error = "unknown option " + first.substr(0, first.find('='));
     return false;
   }
-  bool known = false;
-  for (const CommandName& command : kCommands) {
-    if (first == command.name) {
-      line.command = command.command;
-      known = true;
+  for (const CommandForm& form : kCommands) {
+    if (first == form.name) {
+      line.command = form.command;
+      return ParseCommand(form, std::vector<std::string>(words.begin() + 1, words.end()), line,
+                          error);
     }
   }
-  if (!known) {
-    error = "unknown command \"" + first + "\"";
-    return false;
-  }
-  if (line.command == Command::kDump || line.command == Command::kInfo)
-    line.words.assign(words.begin() + 1, words.end());
-  else if (!ParseOptions(words, line, error))
-    return false;
-  return CheckWords(line, first, error);
+  error = "unknown command \"" + first + "\"";
+  return false;
 }

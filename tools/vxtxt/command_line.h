@@ -25,7 +25,7 @@ struct CommandLine {
 // ("unknown option --bogus"), for any line that is none of them. dump and
 // info have no options: every word after the command is a FILE, so that
 // one may begin with a dash. The other commands take options anywhere
-// before a "--", as --name VALUE or --name=VALUE.
+// before a "--", as --name VALUE or --name=VALUE, which CLI11 reads.
 bool ParseCommandLine(const std::vector<std::string>& words, CommandLine& line, std::string& error);
 
 // The usage, on standard error after a usage error; and the help that
