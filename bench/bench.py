@@ -113,16 +113,23 @@ def run_process(argv):
     files, not pipes, since the desktop process that wine starts for a
     program's first window keeps the program's standard handles and stays
     about a second after the program has gone, and a pipe would wait for it."""
+    seconds, out, _ = run_process_told(argv)
+    return seconds, out
+
+
+def run_process_told(argv):
+    """run_process, with what the process told on standard error as well:
+    (wall seconds, stdout, stderr)."""
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         start = time.perf_counter()
         status = subprocess.Popen(argv, stdout=out, stderr=err).wait()
         seconds = time.perf_counter() - start
         out.seek(0)
         err.seek(0)
+        told = err.read().decode(errors="replace")
         if status != 0:
-            raise BenchError(f"{' '.join(argv)} failed with status {status}: "
-                             f"{err.read().decode(errors='replace').strip()}")
-        return seconds, out.read().decode()
+            raise BenchError(f"{' '.join(argv)} failed with status {status}: {told.strip()}")
+        return seconds, out.read().decode(), told
 
 
 def peak_rss_mib(argv):
@@ -142,6 +149,8 @@ class Reader:
     freed a quarter of a gigabyte, a wine server's clean-up)."""
 
     settle = 0.0
+    # False for a floor, which reads no values to check.
+    reads_values = True
 
     def __init__(self, name):
         self.name = name
@@ -186,6 +195,88 @@ class Program(Reader):
 
     def peak(self, path):
         return peak_rss_mib(self.argv_for(path))
+
+
+class ExternalCall(Reader):
+    """A peer in a program of its own that times its call inside itself (the
+    scripts of bench/peers/): argv_for(path, values) is its command line,
+    and it prints one JSON line with "seconds" and "rows"; with `values`, a
+    path without its extension, it also writes the two columns it read as
+    doubles to values.x and values.y. `available()` says why it cannot run
+    here, or None."""
+
+    def __init__(self, name, argv_for, available=None):
+        super().__init__(name)
+        self.argv_for = argv_for
+        self.available = available or (lambda: None)
+
+    def run(self, path):
+        _, output = run_process(self.argv_for(path, None))
+        found = json.loads(output.splitlines()[-1])
+        return found["seconds"], Found(found["rows"], {})
+
+    def columns(self, path):
+        """The values it read: (x, y) as numpy arrays."""
+        import numpy
+
+        with tempfile.TemporaryDirectory() as folder:
+            values = os.path.join(folder, "values")
+            run_process(self.argv_for(path, values))
+            return numpy.fromfile(values + ".x"), numpy.fromfile(values + ".y")
+
+    def check(self, path):
+        x, y = self.columns(path)
+        return Found(len(x), {"x": fingerprint(x), "y": fingerprint(y)})
+
+    def peak(self, path):
+        return peak_rss_mib(self.argv_for(path, None))
+
+
+class Floor(Reader):
+    """What the machine takes to give the bytes of the file to a program
+    that only reads them (cat, wc -l), its output thrown away: no values,
+    so the floor of every reader's time rather than a peer."""
+
+    reads_values = False
+
+    def __init__(self, name, argv_for):
+        super().__init__(name)
+        self.argv_for = argv_for
+
+    def run(self, path):
+        start = time.perf_counter()
+        subprocess.run(self.argv_for(path), stdout=subprocess.DEVNULL, check=True)
+        return time.perf_counter() - start, Found(None, {})
+
+    def peak(self, path):
+        return None
+
+
+def differences(found, reference):
+    """Where two readers' columns differ, and by how much: for each column,
+    how many values have other bits and the most units in the last place
+    between two of them."""
+    import numpy
+
+    if len(found[0]) != len(reference[0]):
+        return f"{len(found[0])} rows, not {len(reference[0])}"
+    parts = []
+    for name, a, b in zip(("x", "y"), found, reference):
+        bits_a = a.view(numpy.int64)
+        bits_b = b.view(numpy.int64)
+        other = bits_a != bits_b
+        count = int(other.sum())
+        if count == 0:
+            parts.append(f"{name} the same")
+            continue
+        # Ordered as integers: the distance in units in the last place
+        # between two doubles of the same sign.
+        ordered_a = numpy.where(bits_a < 0, numpy.int64(-2**63) - bits_a, bits_a)
+        ordered_b = numpy.where(bits_b < 0, numpy.int64(-2**63) - bits_b, bits_b)
+        ulps = numpy.abs(ordered_a[other] - ordered_b[other]).max()
+        parts.append(f"{name} {count} of {len(a)} ({100.0 * count / len(a):.3f} %), "
+                     f"at most {int(ulps)} ulp")
+    return "; ".join(parts)
 
 
 class LibraryCall(Reader):
@@ -359,6 +450,9 @@ class Target:
     """`peers` (names) must take at least `ratio` times the subject's median
     (the fastest of them that read the same values, when several)."""
 
+    # Whether its peers are floors, which read no values.
+    of_floor = False
+
     def __init__(self, label, peers, ratio):
         self.label = label
         self.peers = peers
@@ -385,6 +479,31 @@ class Overhead(Target):
                 f"target at most {self.ratio:g}x, {met}")
 
 
+class WithinFloor(Overhead):
+    """The subject must take at most `ratio` times a floor's median."""
+
+    of_floor = True
+
+
+class PeerOverPeer(Target):
+    """`slower` must take at least `ratio` times the median of `faster`, two
+    readers beside the subject: a call inside a process against a peer's
+    call."""
+
+    def __init__(self, label, slower, faster, ratio):
+        super().__init__(label, [slower, faster], ratio)
+        self.slower = slower
+        self.faster = faster
+
+    def verdict(self, subject, counted):
+        named = {e.reader.name: e for e in counted}
+        if self.slower not in named or self.faster not in named:
+            return f"{self.label}: {self.slower} or {self.faster} read other values"
+        ratio = named[self.slower].median / named[self.faster].median
+        met = "met" if ratio >= self.ratio else "NOT met"
+        return f"{self.label}: {ratio:.2f}x, target {self.ratio:g}x, {met}"
+
+
 class Workload:
     """One row of the table. `make_file()` gives the input's path, making it
     on first use; `available()` says why the workload cannot run here (a
@@ -394,8 +513,11 @@ class Workload:
     Windows programs, which bench/run gives a wine server and a display."""
 
     def __init__(self, name, make_file, subject, peers=(), targets=(), available=None,
-                 megabytes=None, wine=False):
+                 megabytes=None, wine=False, values=None):
         self.name = name
+        # values(path): the subject's columns (x, y), which say where a peer
+        # that read other values differs; None where there is no way.
+        self.values = values
         self.make_file = make_file
         self.subject = subject
         self.peers = list(peers)
@@ -427,6 +549,7 @@ class Result:
         self.times = []
         self.same = None
         self.peak = None
+        self.differences = None  # where its values differ from the subject's
 
     @property
     def median(self):
@@ -446,9 +569,20 @@ def measure_workloads(workloads, rounds):
         path = workload.make_file()
         reference = workload.subject.check(path)
         entries = []
+        subject_values = None
         for reader in workload.readers:
+            if getattr(reader, "available", lambda: None)():
+                continue
             result = Result(reader)
-            result.same = reader is workload.subject or reader.check(path).same_values(reference)
+            if not reader.reads_values:
+                result.same = None
+            else:
+                result.same = (reader is workload.subject or
+                               reader.check(path).same_values(reference))
+            if result.same is False and workload.values and hasattr(reader, "columns"):
+                if subject_values is None:
+                    subject_values = workload.values(path)
+                result.differences = differences(reader.columns(path), subject_values)
             entries.append(result)
         results[workload] = (path, entries)
         references[workload] = reference
@@ -483,7 +617,8 @@ def verdicts(workload, entries):
     subject = entries[0]
     lines = []
     for target in workload.targets:
-        counted = [e for e in entries[1:] if e.reader.name in target.peers and e.same]
+        counted = [e for e in entries[1:] if e.reader.name in target.peers and
+                   (e.same or (e.same is None and target.of_floor))]
         if not counted:
             lines.append(f"{target.label}: no peer read the same values")
             continue
@@ -503,7 +638,8 @@ def print_table(results, figures, rounds):
         for result in entries:
             ratio = result.median / subject.median
             peak = f"{result.peak:9.1f}" if result.peak is not None else f"{'':>9}"
-            values = "same" if result.same else "DIFFER (no ratio counts)"
+            values = ("floor" if result.same is None else
+                      "same" if result.same else "DIFFER (no ratio counts)")
             print(f"  {result.reader.name:<44} {result.median:9.3f} {result.spread * 100:6.0f}% "
                   f"{megabytes / result.median:7.0f} {ratio:9.2f} {peak}  {values}")
             for part, times in getattr(result.reader, "part_times", {}).items():
@@ -608,9 +744,10 @@ def main():
         print(f"not run: {item.name}: {reason}")
     for workload, (_, entries) in results.items():
         for entry in entries:
-            if not entry.same:
+            if entry.same is False:
+                where = f": {entry.differences}" if entry.differences else ""
                 print(f"read other values, so no ratio counts: {entry.reader.name} in "
-                      f"\"{workload.name}\"")
+                      f"\"{workload.name}\"{where}")
 
 
 if __name__ == "__main__":

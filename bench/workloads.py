@@ -16,8 +16,9 @@ import shutil
 import subprocess
 import tempfile
 
-from bench import BenchError, Figure, Found, LibraryCall, NetOf, Overhead, Program, Reader, \
-    Target, Workload, export_data_digest, fingerprint, peak_rss_mib, run_process
+from bench import BenchError, ExternalCall, Figure, Floor, Found, LibraryCall, NetOf, Overhead, \
+    PeerOverPeer, Program, Reader, Target, WithinFloor, Workload, export_data_digest, fingerprint, \
+    peak_rss_mib, run_process, run_process_told
 
 MIB = 1024 * 1024
 # The files here hold a main title and two column titles.
@@ -109,6 +110,60 @@ class Setup:
         return Program("literal fgets/strtok/strtod (whole process)",
                        lambda path: [self.binary("vxbench_naive"), path])
 
+    def vxtxt_info_on_one_processor(self):
+        """vxtxt info as on a machine of one processor: the process may run
+        on the first processor that this one may use."""
+        first = min(os.sched_getaffinity(0))
+        return Program(VXTXT_ONE, lambda path: ["taskset", "-c", str(first), self.binary("vxtxt"),
+                                                "info", path],
+                       checked_by=lambda path: [self.binary("vxbench_fingerprint"), path])
+
+    def our_values(self, path):
+        """The columns that the filter's read path reads, by vxtxt to-csv,
+        whose shortest round-trip spelling gives back each double."""
+        import numpy
+
+        with tempfile.TemporaryDirectory() as folder:
+            csv = os.path.join(folder, "values.csv")
+            run_process([self.binary("vxtxt"), "to-csv", path, csv])
+            table = numpy.loadtxt(csv, delimiter=",", skiprows=1, usecols=(0, 1))
+        return table[:, 0].copy(), table[:, 1].copy()
+
+    # The peers in programs of their own, which bench/run installs.
+
+    def duckdb_modules(self):
+        return os.path.join(self.bench_folder(), "duckdb")
+
+    def fread(self, threads):
+        script = os.path.join(PEERS, "fread.R")
+
+        def available():
+            if shutil.which("Rscript") is None:
+                return "R is not installed (Debian r-cran-data.table)"
+            return None
+
+        return ExternalCall(
+            FREAD_ALL if threads == 0 else FREAD_ONE,
+            lambda path, values: ["Rscript", script, path, str(threads)] + ([values] if values else []),
+            available)
+
+    def duckdb(self, threads):
+        script = os.path.join(PEERS, "duckdb_read_csv.cjs")
+        modules = self.duckdb_modules()
+
+        def available():
+            if shutil.which("node") is None:
+                return "node is not installed"
+            if not os.path.isdir(os.path.join(modules, "node_modules", "@duckdb", "node-api")):
+                return f"@duckdb/node-api is not installed in {modules} (bench/run installs it)"
+            return None
+
+        return ExternalCall(
+            DUCKDB_ALL if threads == 0 else DUCKDB_ONE,
+            lambda path, values: ["node", script, modules, path, str(threads)] +
+            ([values] if values else []),
+            available)
+
 
     # The host's programs.
 
@@ -128,6 +183,14 @@ class Setup:
         return reason
 
 
+PEERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "peers")
+VXTXT_ONE = "vxtxt info on one processor (taskset)"
+FREAD_ALL = "data.table::fread, all threads (the call)"
+FREAD_ONE = "data.table::fread, one thread (the call)"
+DUCKDB_ALL = "DuckDB read_csv, all threads (the call)"
+DUCKDB_ONE = "DuckDB read_csv, one thread (the call)"
+CAT = "cat > /dev/null (whole process)"
+WC = "wc -l (whole process)"
 NUMPY = "numpy.loadtxt (the call)"
 PANDAS = "pandas.read_csv (the call)"
 PANDAS_EXACT = "pandas.read_csv, round_trip (the call)"
@@ -136,6 +199,7 @@ SAVETXT = "numpy.savetxt (the call)"
 VARLOMET_READ = "varlomet.read (the call)"
 VARLOMET_WRITE = "varlomet.write (the call)"
 NO_PROGRESS = "vxhost.exe import --no-progress"
+IMPORT_CALL = "vxhost.exe, the _ImportData call (--time)"
 
 
 def python_peers():
@@ -145,7 +209,20 @@ def python_peers():
 
 def reader_targets():
     return [Target("8x the faster of numpy and pandas", [NUMPY, PANDAS, PANDAS_EXACT], 8),
-            Target("6x the literal reader", [LITERAL], 6)]
+            Target("6x the literal reader", [LITERAL], 6),
+            Target("4x fread, all threads", [FREAD_ALL], 4),
+            Target("4x DuckDB, all threads", [DUCKDB_ALL], 4),
+            PeerOverPeer("on one processor, 4x fread on one thread", FREAD_ONE, VXTXT_ONE, 4),
+            PeerOverPeer("on one processor, 4x DuckDB on one thread", DUCKDB_ONE, VXTXT_ONE, 4),
+            WithinFloor("within 2x of cat", CAT, 2)]
+
+
+def fastest_peers(setup):
+    """The multi-threaded readers, each with all threads and with one, and
+    the floor: the machine giving the bytes."""
+    return [setup.vxtxt_info_on_one_processor(), setup.fread(0), setup.fread(1), setup.duckdb(0),
+            setup.duckdb(1), Floor(CAT, lambda path: ["cat", path]),
+            Floor(WC, lambda path: ["wc", "-l", path])]
 
 
 def millions(rows):
@@ -157,10 +234,12 @@ def reader_workloads(setup):
     return [
         Workload(f"vxtxt info, {millions(rows)} rows of the export's %f format",
                  lambda: setup.export_file(rows), setup.vxtxt_info(),
-                 [setup.literal_reader()] + python_peers(), reader_targets()),
+                 [setup.literal_reader()] + python_peers() + fastest_peers(setup),
+                 reader_targets(), values=setup.our_values),
         Workload(f"vxtxt info, {millions(rows)} rows of 17-significant-digit values",
                  lambda: setup.seventeen_digit_file(rows), setup.vxtxt_info(),
-                 [setup.literal_reader()] + python_peers(), reader_targets()),
+                 [setup.literal_reader()] + python_peers() + fastest_peers(setup),
+                 reader_targets(), values=setup.our_values),
         # Once quadratic in the length of a line: each 100-character piece
         # looked for the line feed through the rest of the block again.
         Workload("vxtxt info, a file of one 300 MB line", lambda: setup.one_line_file(300),
@@ -243,11 +322,16 @@ class HostImport(Reader):
         return ["wine", self.vxhost, "import", path, "--silent"] + self.options + list(more)
 
     def run(self, path):
-        seconds, out = run_process(self.argv(path))
+        seconds, found, _ = self.run_told(path)
+        return seconds, found
+
+    def run_told(self, path, *more):
+        """A timed run: (seconds, Found, what it told on standard error)."""
+        seconds, out, told = run_process_told(self.argv(path, *more))
         lines = out.splitlines()
         if "result 0x00000000" not in lines or any(line not in lines for line in self.expect):
             raise BenchError(f"{self.name} of {path} printed:\n" + "\n".join(lines[-12:]))
-        return seconds, Found(printed_rows(lines), {})
+        return seconds, Found(printed_rows(lines), {}), told
 
     def check(self, path):
         import numpy
@@ -272,6 +356,24 @@ class HostImport(Reader):
 
     def peak(self, path):
         return peak_rss_mib(self.argv(path))
+
+
+def call_seconds(name, call, told):
+    """The time of the filter's call that vxhost --time told."""
+    found = re.findall(r"^vxhost: " + call + r" took ([0-9.]+) s$", told, re.MULTILINE)
+    if len(found) != 1:
+        raise BenchError(f"{name}: vxhost --time told no one time of {call}: {told!r}")
+    return float(found[0])
+
+
+class HostImportCall(HostImport):
+    """The _ImportData call alone of the same import, as vxhost --time
+    tells it, without wine's start of the process, the host window and the
+    exit."""
+
+    def run(self, path):
+        _, found, told = self.run_told(path, "--time")
+        return call_seconds(self.name, "_ImportData", told), found
 
 
 def printed_rows(lines):
@@ -310,17 +412,31 @@ class HostExport(Reader):
         return ["wine", self.vxhost, "export", path, self.out(path), "--block", f"0,0,1,{last}"]
 
     def run(self, path):
+        seconds, found, _ = self.run_told(path)
+        return seconds, found
+
+    def run_told(self, path, *more):
+        """A timed run: (seconds, Found, what it told on standard error)."""
         out = self.out(path)
         if os.path.exists(out):
             os.remove(out)
-        seconds, printed = run_process(self.argv(path))
+        seconds, printed, told = run_process_told(self.argv(path) + list(more))
         if printed != "result 0\n":
             raise BenchError(f"{self.name} of {path} printed {printed!r}")
         rows, digest = export_data_digest(out, TITLE_LINES)
-        return seconds, Found(rows, {"data": digest})
+        return seconds, Found(rows, {"data": digest}), told
 
     def peak(self, path):
         return peak_rss_mib(self.argv(path))
+
+
+class HostExportCall(HostExport):
+    """The _ExportData call alone of the same export, as vxhost --time
+    tells it: without the worksheet file's load, wine's start and the exit."""
+
+    def run(self, path):
+        _, found, told = self.run_told(path, "--time")
+        return call_seconds(self.name, "_ExportData", told), found
 
 
 def sheet_rows(path):
@@ -373,16 +489,20 @@ def host_workloads(setup):
         Workload(f"vxhost import --silent, {millions(setup.rows)} rows of the %f format",
                  lambda: setup.export_file(setup.rows),
                  HostImport("vxhost.exe import (whole wine process)", vxhost),
-                 [LibraryCall(NUMPY, "numpy.loadtxt", WINE_SETTLE_SECONDS)],
-                 [Target("1.5x the numpy call", [NUMPY], 1.5)], setup.host_available(),
-                 wine=True),
+                 [HostImportCall(IMPORT_CALL, vxhost),
+                  LibraryCall(NUMPY, "numpy.loadtxt", WINE_SETTLE_SECONDS)],
+                 [Target("1.5x the numpy call", [NUMPY], 1.5),
+                  PeerOverPeer("the _ImportData call 5x the numpy call", NUMPY, IMPORT_CALL, 5)],
+                 setup.host_available(), wine=True),
         Workload(f"vxhost import, {millions(progress_rows)} rows, progress window under a display",
                  lambda: setup.export_file(progress_rows), shown, [unseen],
                  [Overhead("the progress window", NO_PROGRESS, 1.2)],
                  setup.host_available(needs_display=True), wine=True),
         Workload(f"vxhost export, {millions(export_rows)} rows x 2 of the %f format",
                  lambda: setup.export_sheet(export_rows), export,
-                 [LibraryCall(SAVETXT, "numpy.savetxt", WINE_SETTLE_SECONDS)],
+                 [HostExportCall("vxhost.exe, the _ExportData call (--time)", vxhost,
+                                 desktop_up=desktop_up),
+                  LibraryCall(SAVETXT, "numpy.savetxt", WINE_SETTLE_SECONDS)],
                  [Target("3x the numpy call", [SAVETXT], 3)], setup.host_available(),
                  megabytes=lambda path: os.path.getsize(path + ".numpy-savetxt") / 1e6, wine=True),
     ]

@@ -1,6 +1,7 @@
 #include "vxformat/datafile.h"
 
 #include "byte_search.h"
+#include "count_in_stretches.h"
 #include "reader_tuning.h"
 #include "fixed_point.h"
 #include "line_reader.h"
@@ -192,14 +193,22 @@ namespace {
 // written once, over either.
 class FastPieces {
  public:
-  explicit FastPieces(LineReader& reader, RegularLineTaker regularLines = nullptr,
-                      SplitPoints* splits = nullptr)
-      : reader_(reader), regularLines_(regularLines), splits_(splits) {}
+  explicit FastPieces(LineReader& reader, RegularLineTaker regularLines = nullptr)
+      : reader_(reader), regularLines_(regularLines) {}
+  // The scan's pieces, which record the split points of the data pass and
+  // may count in stretches on threads (see count_in_stretches.h).
+  FastPieces(LineReader& reader, std::FILE* file, const ReaderTuning& tuning, SplitPoints* splits)
+      : reader_(reader), regularLines_(nullptr), splits_(splits), file_(file), tuning_(&tuning) {}
   bool Next(std::string_view& text) { return reader_.Next(text); }
   void Scanned(PieceKind) {}
   void Stored(std::size_t, const double*, int) {}
   // The scan's count of the rest of the file, without a text per piece.
   std::size_t CountNumeric(std::size_t most, std::size_t linesBefore) {
+    std::size_t count = 0;
+    if (splits_ != nullptr && !reader_.ReadToEnd() &&
+        CountNumericInStretches(file_, reader_.NextPieceOffset(), *tuning_, most, linesBefore,
+                                *splits_, count))
+      return count;
     return reader_.CountNumericPieces(most, splits_, linesBefore);
   }
   // The data pass's regular lines that the buffer holds, straight from it;
@@ -218,7 +227,9 @@ class FastPieces {
  private:
   LineReader& reader_;
   const RegularLineTaker regularLines_;
-  SplitPoints* const splits_;
+  SplitPoints* const splits_ = nullptr;
+  std::FILE* const file_ = nullptr;
+  const ReaderTuning* const tuning_ = nullptr;
 };
 
 class ObservedPieces {
@@ -340,7 +351,7 @@ int ScanHeaderTuned(std::FILE* file, HeaderInfo& info, const ReaderTuning& tunin
                     SplitPoints* splits) {
   LineReader reader(file, tuning.blockBytes);
   if (tuning.observer == nullptr) {
-    FastPieces pieces(reader, nullptr, splits);
+    FastPieces pieces(reader, file, tuning, splits);
     return Scan(pieces, info, tuning.maxDataLineCount);
   }
   ObservedPieces pieces(reader, *tuning.observer);

@@ -40,6 +40,8 @@ ReadResult ReadDataFileTuned(std::FILE* file, const char* unwrittenTitle, Header
   const int inFormat = ScanHeaderTuned(file, info, tuning, &splits);
   if (std::ferror(file))
     return ReadError(columns);
+  if (hooks != nullptr)
+    hooks->StretchesCounted(splits.countedIn());
   if (inFormat != 1)
     return {ReadOutcome::kNotInFormat};
   if (!columns.AllocateFor(info))

@@ -95,6 +95,13 @@ class LineReader {
   // than Next: only observed reads take it.
   bool NextPiece(PieceView& piece);
 
+  // Where the next piece starts, from where the reader started.
+  std::uint64_t NextPieceOffset() const {
+    return bufferOffset_ + static_cast<std::uint64_t>(pos_ - buffer_);
+  }
+  // Whether the buffer holds all that is left to read.
+  bool ReadToEnd() const { return atEnd_; }
+
   // The offset of the Ctrl-Z that ended the file for reading; -1 while
   // there is none.
   std::int64_t EndOfTextMarkOffset() const { return ctrlZOffset_; }

@@ -2,11 +2,11 @@
 
 #include "line_reader.h"
 #include "file_identity.h"
+#include "processors.h"
+#include "run_on_threads.h"
 #include "vxformat/file_access.h"
 
 #include <cassert>
-#include <exception>
-#include <thread>
 
 namespace vxformat::internal {
 
@@ -90,26 +90,15 @@ bool CutParts(const SplitPoints& splits, std::size_t capacity, Part* parts) {
 // Reads parts 1.. on threads of their own and part 0 on the caller's;
 // false when a thread could not start. Joins every thread it started.
 bool RunParts(const PartContext& context, Part* parts, int count) {
-  std::thread threads[SplitPoints::kMostParts - 1];
-  int started = 0;
-  try {
-    for (; started < count - 1; ++started)
-      threads[started] = std::thread(ReadPart, std::cref(context), std::ref(parts[started + 1]));
-  } catch (const std::exception&) {
-    // Too many threads in the process, or no memory for one.
-  }
-  const bool allStarted = started == count - 1;
-  if (allStarted)
-    ReadPart(context, parts[0]);
-  for (int t = 0; t < started; ++t)
-    threads[t].join();
-  return allStarted;
+  return RunOnThreads<SplitPoints::kMostParts>(
+      count, [&context, parts](int k) { ReadPart(context, parts[k]); });
 }
 
-// As many parts as the file's size and the processors make worth it.
+// As many parts as the file's size and the processors that the process
+// may use make worth it: one processor reads in one piece.
 std::uint64_t PartsWorthReading(std::uint64_t fileBytes) {
   const std::uint64_t parts = fileBytes / kPartBytes;
-  const unsigned processors = std::thread::hardware_concurrency();
+  const unsigned processors = UsableProcessors();
   return parts < processors ? parts : processors;
 }
 

@@ -35,7 +35,8 @@ struct ReaderTuning {
   // unobserved read of a regular file may read in parts, each on a thread
   // of its own (see read_parts.h).
   const char* path = nullptr;
-  // The parts such a data pass reads in: 0 for as many as the file's size
+  // The parts such a data pass reads in, and the stretches that the scan
+  // counts the data lines in before it: 0 for as many as the file's size
   // and the machine's processors make worth it; otherwise this many (at
   // most SplitPoints::kMostParts), whatever the size and the processors.
   int parts = 0;
@@ -51,6 +52,9 @@ class ReadHooks {
   virtual void BetweenPasses(std::FILE* file) = 0;
   // How many parts the data pass read in: 1 when it read the file in one.
   virtual void PartsRead(int parts) = 0;
+  // How many stretches the scan counted the data lines in, each on a
+  // thread of its own: 1 when it counted them in one.
+  virtual void StretchesCounted(int stretches) = 0;
 };
 
 // With `splits`, the scan records its line starts at the splits' targets.

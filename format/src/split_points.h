@@ -17,11 +17,14 @@ struct SplitPoint {
 
 class SplitPoints {
  public:
-  static constexpr int kMostParts = 4;
+  // Beyond some tens of threads the memory's bandwidth, not the
+  // processors, limits a read.
+  static constexpr int kMostParts = 32;
 
   // Aims at every k/parts of fileBytes; none when parts is below 2.
   void Aim(std::uint64_t fileBytes, int parts) {
     targetCount_ = foundCount_ = nextTarget_ = 0;
+    countedIn_ = 1;
     for (int k = 1; k < parts && k < kMostParts; ++k)
       targets_[targetCount_++] = fileBytes / static_cast<std::uint64_t>(parts) * k;
   }
@@ -44,6 +47,13 @@ class SplitPoints {
   }
 
   int count() const { return foundCount_; }
+  int targetCount() const { return targetCount_; }
+  std::uint64_t target(int index) const { return targets_[index]; }
+
+  // The stretches that the scan counted the data lines in, each on a
+  // thread of its own: 1 when it counted them in one.
+  void NoteCountedIn(int stretches) { countedIn_ = stretches; }
+  int countedIn() const { return countedIn_; }
   const SplitPoint& operator[](int index) const { return points_[index]; }
 
  private:
@@ -52,6 +62,7 @@ class SplitPoints {
   int targetCount_ = 0;
   int foundCount_ = 0;
   int nextTarget_ = 0;  // the first target that no recorded point has reached
+  int countedIn_ = 1;
 };
 
 }  // namespace vxformat::internal

@@ -82,6 +82,25 @@ void ShowForAPerson(const HostWindow& window, SheetHandle sheet) {
   TellOfNoDisplay("--show needs a display");
 }
 
+// --time: the filter's own call timed, told on standard error so that
+// standard output stays what scripts read.
+class CallClock {
+ public:
+  CallClock() { QueryPerformanceCounter(&start_); }
+  void Tell(const char* call) const {
+    LARGE_INTEGER end;
+    LARGE_INTEGER frequency;
+    QueryPerformanceCounter(&end);
+    QueryPerformanceFrequency(&frequency);
+    const double seconds = static_cast<double>(end.QuadPart - start_.QuadPart) /
+                           static_cast<double>(frequency.QuadPart);
+    std::fprintf(stderr, "vxhost: %s took %.6f s\n", call, seconds);
+  }
+
+ private:
+  LARGE_INTEGER start_;
+};
+
 int RunImport(const ImportOptions& options, const Filter& filter) {
   Trace trace;
   trace.ListenToLibraries();
@@ -108,8 +127,11 @@ int RunImport(const ImportOptions& options, const Filter& filter) {
     CallChecks checks({options.file});
     {
       DialogDriver dialog(options.dialog, trace, !options.silent);
+      const CallClock clock;
       result = filter.importData(0, 0, window.handle(), options.column, options.row,
                                  options.file.c_str(), 0, options.silent ? 1 : 0, 0);
+      if (options.time)
+        clock.Tell("_ImportData");
     }
     clean = PrintLeftChanged(checks, trace) && clean;
     // Counting handles probes the whole handle table: only --repeat pays.
@@ -153,9 +175,12 @@ int RunExport(const ExportOptions& options, const Filter& filter) {
   HWND hostWindow = options.badWindow ? StaleWindowHandle() : window.handle();
 
   CallChecks checks({options.out});
+  const CallClock clock;
   SHORT result = filter.exportData(options.hostValue1, options.hostValue2, hostWindow,
                                    options.nullSheet ? 0 : sheet, options.column1, options.row1,
                                    options.column2, options.row2, options.out.c_str(), 0, 0, 0, 0);
+  if (options.time)
+    clock.Tell("_ExportData");
   bool clean = PrintLeftChanged(checks, trace);
   std::string line = "result " + std::to_string(result);
   if (options.trace)

@@ -11,9 +11,10 @@ const char kUsage[] =
     R"USAGE(usage: vxhost import FILE [--silent | --range FR,LR,FC,LC | --cancel] [--at COLUMN,ROW]
                     [--fail-put N[,N...]] [--stop-at-update K] [--no-progress] [--trace]
                     [--exhaust-memory] [--repeat N] [--report-windows]
-                    [--dialog-keys "STEP ..."] [--show]
+                    [--dialog-keys "STEP ..."] [--show] [--time]
        vxhost export SHEET OUT --block C1,R1,C2,R2 [--trace]
                     [--host-values V1,V2] [--null-sheet] [--bad-window] [--show]
+                    [--time]
        vxhost exports
        vxhost --help
 
@@ -150,6 +151,11 @@ where said:
                     not-owned-by-host); last "host-window enabled" or
                     "host-window disabled": whether the host window takes
                     input again after the call.
+  --time            after each call of the filter, "vxhost: _ImportData took
+                    S s" (or _ExportData) on standard error: the call's own
+                    time in seconds, six decimals, from its start to its
+                    return (a range dialog's answer included); standard
+                    output is as without it.
   --host-values V1,V2, --null-sheet, --bad-window
                     pass those first two arguments, a null sheet, or a
                     window handle that is no window to _ExportData.
@@ -253,6 +259,7 @@ void DefineImport(CLI::App& command, ImportOptions& options, ImportChoices& choi
   command.add_flag("--exhaust-memory", options.exhaustMemory);
   command.add_flag("--report-windows", options.reportWindows);
   command.add_flag("--show", options.show);
+  command.add_flag("--time", options.time);
 }
 
 void DefineExport(CLI::App& command, ExportOptions& options, bool& haveBlock) {
@@ -273,6 +280,7 @@ void DefineExport(CLI::App& command, ExportOptions& options, bool& haveBlock) {
   command.add_flag("--null-sheet", options.nullSheet);
   command.add_flag("--bad-window", options.badWindow);
   command.add_flag("--show", options.show);
+  command.add_flag("--time", options.time);
 }
 
 // The words after the command, told apart as vxhost always has: a word

@@ -30,6 +30,7 @@ struct ImportOptions {
   int repeat = 0;  // 0: once, without the growth line
   bool reportWindows = false;
   bool show = false;  // the worksheet in a window afterwards, until closed
+  bool time = false;  // how long each _ImportData call took, on standard error
 };
 
 struct ExportOptions {
@@ -42,6 +43,7 @@ struct ExportOptions {
   bool nullSheet = false;
   bool badWindow = false;
   bool show = false;  // the worksheet in a window afterwards, until closed
+  bool time = false;  // how long the _ExportData call took, on standard error
 };
 
 struct Options {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The oldest Windows that the package loads on, as README.md and
 # INSTALL.txt name it, held: every function that a shipped binary imports
-# from a system DLL must be on that DLL's list in tests/field/floor/, the
-# functions that Windows provides from that version on. A binary that
+# from a system DLL must be on that DLL's list in tests/field/floor/
+# (kernel32.dll.txt for kernel32.dll), the functions that Windows provides
+# from that version on. A binary that
 # imports anything else (a new function of the runtime, a DLL with no
 # list) would not load there, and fails the check with what it imports.
 # The binaries' own DLLs import each other freely.
@@ -41,10 +42,10 @@ for binary in $binaries; do
   while IFS='!' read -r dll function; do
     count=$((count + 1))
     grep -qxF "$dll" <<<"$own" && continue
-    if [ ! -f "$lists/$dll" ]; then
+    if [ ! -f "$lists/$dll.txt" ]; then
       refused+=("$binary imports $function from $dll, which has no list")
-    elif ! grep -v '^#' "$lists/$dll" | grep -qxF "$function"; then
-      refused+=("$binary imports $dll!$function, not on tests/field/floor/$dll")
+    elif ! grep -v '^#' "$lists/$dll.txt" | grep -qxF "$function"; then
+      refused+=("$binary imports $dll!$function, not on tests/field/floor/$dll.txt")
     fi
   done < <(imports "$top/$binary")
   [ "$count" -gt 0 ] || field_fail "no imports read from $binary"

@@ -1,16 +1,27 @@
-// The data pass of a large file in parts, each on a thread of its own:
-// with the size of a part lowered, small files split into two to four
-// parts, and every one reads to the bit as the pass in one piece reads it.
+// The scan's count and the data pass of a large file in parts, each on a
+// thread of its own: with the size of a part lowered, small files split
+// into two to 32 parts, and every one reads to the bit as the passes in one
+// piece read it. The parts a read chooses follow the processors the process
+// may use.
 #include "vxformat_testing/tuned_read.h"
 #include "escape.h"
 #include "read_checks.h"
 #include "read_comparison.h"
+#include "processors.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
+
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#elif defined(__linux__)
+#include <sched.h>
+#endif
 
 using vxformat::ReadOutcome;
 
@@ -99,26 +110,131 @@ std::vector<NamedFile> FilesToSplit() {
   return files;
 }
 
+// The scan alone of the bytes, stored under a name, as the read of them in
+// `parts` counts; 0 when not in the format.
+std::int64_t ScanCount(const std::string& bytes, int parts) {
+  const std::filesystem::path path = NewScratchPath("scan", ".dat");
+  EXPECT_TRUE(WriteBytes(path, bytes));
+  std::FILE* file = std::fopen(path.string().c_str(), "rb");
+  EXPECT_NE(file, nullptr);
+  if (file == nullptr)
+    return -1;
+  const std::string name = path.string();
+  vxformat_testing::ReadSettings tuning;
+  tuning.blockBytes = 1024;
+  tuning.path = name.c_str();
+  tuning.parts = parts;
+  vxformat::HeaderInfo info{};
+  const int inFormat = vxformat_testing::ScanHeader(file, info, tuning);
+  std::fclose(file);
+  std::filesystem::remove(path);
+  return inFormat == 1 ? info.dataLineCount : 0;
+}
+
+// However the lines fall, a Ctrl-Z within the file among them.
+TEST(ReadInParts, TheCountInStretchesIsTheCountInOne) {
+  for (const NamedFile& file : FilesToSplit()) {
+    const std::int64_t inOne = ScanCount(file.bytes, 1);
+    for (int parts : {2, 3, 5, 32})
+      EXPECT_EQ(ScanCount(file.bytes, parts), inOne) << file.name << " in " << parts << " parts";
+  }
+}
+
 TEST(ReadInParts, EveryFileReadsAsInOnePiece) {
   for (const NamedFile& file : FilesToSplit()) {
-    for (int parts = 2; parts <= 4; ++parts) {
+    for (int parts : {2, 3, 4, 9, 32}) {
       SCOPED_TRACE(file.name + " in " + std::to_string(parts) + " parts");
       vxformat_testing::ReadSettings tuning;
       tuning.blockBytes = 1024;
       tuning.parts = 1;
       const ImportRead whole = ReadAsImport(file.bytes, tuning);
       int partsRead = 0;
+      int stretchesCounted = 0;
       tuning.parts = parts;
       tuning.partsRead = &partsRead;
+      tuning.stretchesCounted = &stretchesCounted;
       const ImportRead inParts = ReadAsImport(file.bytes, tuning);
       EXPECT_EQ(ReadDifferences(inParts, whole), "") << EscapeString(file.bytes.substr(0, 400));
       if (file.splits) {
         EXPECT_EQ(partsRead, parts);
+        EXPECT_EQ(stretchesCounted, parts);
       } else if (whole.outcome == ReadOutcome::kRead) {
         EXPECT_GE(partsRead, 1);
       }
     }
   }
+}
+
+// Lines of every kind that meets a stretch's edge: LF, CR LF, a lone CR,
+// lines longer than a piece (whose later pieces count when they start with
+// a digit), a CR LF that ends the longest piece, a LF right after it, a
+// zero byte, text, an empty line.
+std::string LinesOfEveryEdge() {
+  return std::string("1.5 2.5\n3.5\t4.5\r\n5 6\r7\n9 ") + std::string(147, '7') + "\n" +
+         std::string(99, '3') + "\r\n" + std::string(100, '4') + "\n" +
+         "text line\n1 \0 2\n\n-8e-1 0.5\n";
+}
+
+// A line of text before the data, longer each time, moves the lines under
+// the points where the file is cut, so that over the sweep every byte of
+// the lines meets the edge of a stretch and of a part.
+TEST(ReadInParts, EveryByteOfALineMayEndAStretch) {
+  const std::string lines = LinesOfEveryEdge();
+  std::string body;
+  for (int i = 0; i < 6; ++i)
+    body += lines;
+  body += "1 2";  // no final LF
+  for (std::size_t shift = 0; shift < 2 * lines.size(); ++shift) {
+    const std::string bytes = "\"Edges\"\n\"X\"\n\"Y\"\n" + std::string(shift, 'T') + "\n" + body;
+    for (int parts : {2, 3}) {
+      SCOPED_TRACE("text of " + std::to_string(shift) + " bytes before, " + std::to_string(parts) +
+                   " parts");
+      vxformat_testing::ReadSettings tuning;
+      tuning.blockBytes = 256;
+      tuning.parts = 1;
+      const ImportRead whole = ReadAsImport(bytes, tuning);
+      int stretchesCounted = 0;
+      tuning.parts = parts;
+      tuning.stretchesCounted = &stretchesCounted;
+      const ImportRead inParts = ReadAsImport(bytes, tuning);
+      ASSERT_EQ(ReadDifferences(inParts, whole), "");
+      ASSERT_EQ(stretchesCounted, parts);
+    }
+  }
+}
+
+TEST(ReadInParts, ThreadsFollowTheProcessorsTheProcessMayUse) {
+  const unsigned machine = std::thread::hardware_concurrency();
+  EXPECT_GE(vxformat::internal::UsableProcessors(), 1u);
+  EXPECT_LE(vxformat::internal::UsableProcessors(), machine > 0 ? machine : 1u);
+#if defined(__linux__)
+  cpu_set_t before;
+  ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+  if (CPU_COUNT(&before) < 2)
+    GTEST_SKIP() << "the process may use one processor already";
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &before)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const unsigned pinned = vxformat::internal::UsableProcessors();
+  ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+  EXPECT_EQ(pinned, 1u) << "with " << machine << " processors in the machine";
+#elif defined(_WIN32)
+  DWORD_PTR before = 0;
+  DWORD_PTR system = 0;
+  ASSERT_NE(GetProcessAffinityMask(GetCurrentProcess(), &before, &system), 0);
+  if ((before & (before - 1)) == 0)
+    GTEST_SKIP() << "the process may use one processor already";
+  ASSERT_NE(SetProcessAffinityMask(GetCurrentProcess(), before & (~before + 1)), 0);
+  const unsigned pinned = vxformat::internal::UsableProcessors();
+  ASSERT_NE(SetProcessAffinityMask(GetCurrentProcess(), before), 0);
+  EXPECT_EQ(pinned, 1u) << "with " << machine << " processors in the machine";
+#endif
 }
 
 }  // namespace

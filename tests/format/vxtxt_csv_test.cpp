@@ -43,12 +43,27 @@ class OutFolder {
   std::filesystem::path path_;
 };
 
+// Rows enough to fill the writer's block several times, each of another
+// length, so that block ends fall anywhere in a row.
+struct ToCsvCase {
+  const char* name;
+  std::string file;
+  std::string csv;
+};
+
+ToCsvCase ManyRows() {
+  ToCsvCase c{"rows over many blocks", "\"Run\"\n\"X\"\n\"Y\"\n", "X,Y\r\n"};
+  for (int row = 0; row < 30000; ++row) {
+    const std::string x = std::to_string(row) + (row % 3 == 0 ? ".5" : "");
+    const std::string y = "-" + std::to_string(row % 977) + ".25";
+    c.file += x + "\t" + y + "\n";
+    c.csv += x + "," + y + "\r\n";
+  }
+  return c;
+}
+
 TEST(VxtxtToCsv, WritesTheRowsAnImportReads) {
-  const struct {
-    const char* name;
-    std::string file;
-    std::string csv;
-  } cases[] = {
+  const ToCsvCase cases[] = {
       {"three columns, titles that need quotes",
        "\"Run\"\n\"a,b\"\nsay \"hi\"\n\"7\"\n0.1\t-0\t123456789012345678\t\n2\t3.5\t-4\t\n",
        "\"a,b\",\"say \"\"hi\"\"\",\"7\"\r\n0.1,-0,123456789012345680\r\n"
@@ -61,6 +76,7 @@ TEST(VxtxtToCsv, WritesTheRowsAnImportReads) {
       {"two columns, a title unset", "\"Run\"\n1 2\n", "Untitled (X),\r\n1,2\r\n"},
       {"what the import makes of odd lines", "\"Run\"\n\"X\"\n\"Y\"\n1 2\n1e5 2\n  3 4\n5\n",
        "X,Y\r\n1,2\r\n1,5\r\n5,0\r\n"},
+      ManyRows(),
   };
   for (const auto& c : cases) {
     const DataFile file(c.file);

@@ -4,6 +4,8 @@
 // does.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,39 @@ TEST(ConsoleNotes, SayWhatCouldNotBeShownWithoutADisplay) {
       EXPECT_EQ(run.out, c.out) << c.name;
     }
     EXPECT_EQ(run.err, c.err) << c.name;
+  }
+}
+
+// --time tells the filter's own call on standard error, one line a call,
+// and leaves standard output as it was.
+TEST(ConsoleNotes, TimeTellsEachCallOnStandardError) {
+  ScratchFolder scratch;
+  const std::string data = WriteFixture("time.dat", DataFile(3, 2));
+  const std::string sheet = scratch.Write("sheet.txt", "number 0 0 1\nnumber 1 0 2\n");
+  const std::regex importLine("vxhost: _ImportData took [0-9]+\\.[0-9]{6} s\n");
+  const std::regex exportLine("vxhost: _ExportData took [0-9]+\\.[0-9]{6} s\n");
+  const struct {
+    std::vector<std::string> args;
+    const std::regex& line;
+    int calls;
+  } cases[] = {
+      {{"import", data, "--silent"}, importLine, 1},
+      {{"import", data, "--silent", "--trace"}, importLine, 1},
+      {{"import", data, "--silent", "--repeat", "2"}, importLine, 2},
+      {{"export", sheet, scratch.Path("out.dat"), "--block", "0,0,1,0"}, exportLine, 1},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> timed = c.args;
+    timed.push_back("--time");
+    const HostRun plain = RunHost(c.args);
+    const HostRun run = RunHost(timed);
+    const std::string what = EscapeString(run.err);
+    EXPECT_EQ(run.exitCode, 0u) << what;
+    EXPECT_EQ(run.out, plain.out) << what;
+    const auto calls = std::distance(std::sregex_iterator(run.err.begin(), run.err.end(), c.line),
+                                     std::sregex_iterator());
+    EXPECT_EQ(calls, c.calls) << what;
+    EXPECT_EQ(std::regex_replace(run.err, c.line, ""), plain.err) << what;
   }
 }
 

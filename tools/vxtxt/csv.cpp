@@ -18,6 +18,7 @@ using vxcheck::DecimalText;
 using vxcheck::ParseWrittenNumber;
 using vxcheck::Plural;
 using vxcheck::ShortestText;
+using vxcheck::WriteShortestText;
 using vxformat::ColumnArrays;
 using vxformat::DataFileWriter;
 using vxformat::FormatFixed;
@@ -69,17 +70,29 @@ bool WriteCsv(const HeaderInfo& info, const ColumnArrays& columns, const char* u
   for (int c = 0; c < width; ++c)
     text += (c == 0 ? "" : ",") + HeaderName(titles[c], unwrittenTitle);
   text += "\r\n";
-  bool written = true;
+  bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  // The rows go into a block of their own that is written when full: no
+  // text is made per value.
+  constexpr std::size_t kBlockBytes = 64 * 1024;
+  constexpr std::size_t kRowMax = 3 * (vxcheck::kShortestTextMax + 1) + 2;
+  char block[kBlockBytes];
+  char* at = block;
   for (std::int32_t row = 0; row < info.dataLineCount; ++row) {
-    for (int c = 0; c < width; ++c)
-      text += (c == 0 ? "" : ",") + ShortestText(columns.column(c)[row]);
-    text += "\r\n";
-    if (text.size() >= 60000) {
-      written = written && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-      text.clear();
+    if (static_cast<std::size_t>(block + kBlockBytes - at) < kRowMax) {
+      const std::size_t bytes = static_cast<std::size_t>(at - block);
+      written = written && std::fwrite(block, 1, bytes, out) == bytes;
+      at = block;
     }
+    for (int c = 0; c < width; ++c) {
+      if (c > 0)
+        *at++ = ',';
+      at = WriteShortestText(at, columns.column(static_cast<unsigned>(c))[row]);
+    }
+    *at++ = '\r';
+    *at++ = '\n';
   }
-  written = written && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  const std::size_t bytes = static_cast<std::size_t>(at - block);
+  written = written && std::fwrite(block, 1, bytes, out) == bytes;
   return std::fflush(out) == 0 && written;
 }
 

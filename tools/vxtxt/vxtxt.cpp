@@ -45,13 +45,11 @@ using vxformat::ReadResult;
 namespace {
 
 using vxcheck::DecimalText;
-
-// The starting content of every title field: a field that still holds it
-// was written by no line of the file.
-constexpr char kUnwritten[] = "no line wrote it";
+using vxcheck::kUnwrittenTitle;
 
 void PrintTitle(const char* label, const char* title) {
-  const std::string shown = std::strcmp(title, kUnwritten) == 0 ? "unset" : EscapeString(title);
+  const std::string shown =
+      std::strcmp(title, kUnwrittenTitle) == 0 ? "unset" : EscapeString(title);
   std::printf("%s %s\n", label, shown.c_str());
 }
 
@@ -145,7 +143,7 @@ int ReadAsImport(const char* path, HeaderInfo& info, ColumnArrays& columns) {
   std::FILE* file = OpenInput(path);
   if (file == nullptr)
     return kCannotOpen;
-  const ReadResult read = ReadDataFile(file, kUnwritten, info, columns, path);
+  const ReadResult read = ReadDataFile(file, kUnwrittenTitle, info, columns, path);
   // Taken before the close, which may change errno.
   const int error = errno;
   std::fclose(file);
@@ -236,13 +234,13 @@ int ToCsv(const CommandLine& line) {
   if (status != kOk)
     return status;
   if (line.words.size() == 1) {
-    if (!WriteCsv(header, columns, kUnwritten, stdout))
+    if (!WriteCsv(header, columns, kUnwrittenTitle, stdout))
       return CannotWriteStandardOutput(errno);
     return FinishStandardOutput(kOk);
   }
   const char* const outPath = line.words[1].c_str();
   std::FILE* out = std::fopen(outPath, "wb");
-  bool written = out != nullptr && WriteCsv(header, columns, kUnwritten, out);
+  bool written = out != nullptr && WriteCsv(header, columns, kUnwrittenTitle, out);
   const int error = errno;
   if (out != nullptr)
     written = std::fclose(out) == 0 && written;

@@ -1,5 +1,7 @@
 #include "vxformat_testing/tuned_read.h"
 
+#include "read_parts.h"
+
 namespace vxformat_testing {
 
 namespace {
@@ -26,6 +28,10 @@ class SettingsHooks : public vxformat::internal::ReadHooks {
     if (settings_.partsRead != nullptr)
       *settings_.partsRead = parts;
   }
+  void StretchesCounted(int stretches) override {
+    if (settings_.stretchesCounted != nullptr)
+      *settings_.stretchesCounted = stretches;
+  }
 
  private:
   const ReadSettings& settings_;
@@ -42,7 +48,13 @@ vxformat::ReadResult ReadDataFile(std::FILE* file, const char* unwrittenTitle,
 }
 
 int ScanHeader(std::FILE* file, vxformat::HeaderInfo& info, const ReadSettings& settings) {
-  return vxformat::internal::ScanHeaderTuned(file, info, Tuning(settings));
+  const vxformat::internal::ReaderTuning tuning = Tuning(settings);
+  vxformat::internal::SplitPoints splits;
+  vxformat::internal::AimSplits(file, tuning, splits);
+  const int result = vxformat::internal::ScanHeaderTuned(file, info, tuning, &splits);
+  if (settings.stretchesCounted != nullptr)
+    *settings.stretchesCounted = splits.countedIn();
+  return result;
 }
 
 std::size_t ReadDataLines(std::FILE* file, double* xColumn, double* yColumn, double* zColumn,

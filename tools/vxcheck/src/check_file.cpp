@@ -16,14 +16,6 @@ using vxformat::ReadDataFile;
 using vxformat::ReadOutcome;
 using vxformat::ReadResult;
 
-namespace {
-
-// The starting content of every title field: a field that still holds it
-// was written by no line of the file.
-constexpr char kUnwritten[] = "no line wrote it";
-
-}  // namespace
-
 CheckResult CheckFile(const char* path, FindingSink& sink) {
   CheckResult result;
   OpenFailure failure;
@@ -37,14 +29,14 @@ CheckResult CheckFile(const char* path, FindingSink& sink) {
   ImportCheck check(sink);
   HeaderInfo info{};
   ColumnArrays columns;
-  const ReadResult read = ReadDataFile(file, kUnwritten, info, columns, check);
+  const ReadResult read = ReadDataFile(file, kUnwrittenTitle, info, columns, check);
   // Taken before the close, which may change errno.
   result.error = read.outcome == ReadOutcome::kReadError ? errno : 0;
   std::fclose(file);
   result.outcome = read.outcome;
   result.dataLines = info.dataLineCount;
   // Whatever ended the read, the findings so far get their summary.
-  result.altersData = check.Finish(path, read, info, kUnwritten);
+  result.altersData = check.Finish(path, read, info, kUnwrittenTitle);
   return result;
 }
 

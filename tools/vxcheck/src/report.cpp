@@ -67,6 +67,7 @@ std::string Notes(std::size_t count, const KindCounts& kinds) {
 }  // namespace
 
 const char kNoDataReason[] = "it does not contain valid data (no line begins with a number)";
+const char kUnwrittenTitle[] = "no line wrote it";
 
 void Total::Add(const Summary& summary) {
   ++files;

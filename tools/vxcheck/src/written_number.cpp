@@ -2,6 +2,7 @@
 
 #include "vxformat/magnitude.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -54,14 +55,16 @@ bool ParseWrittenNumber(std::string_view text, double& value) {
   return true;
 }
 
+char* WriteShortestText(char* at, double value) {
+  if (std::isfinite(value))
+    return std::to_chars(at, at + kShortestTextMax, value).ptr;
+  const std::string_view text = std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
+  return std::copy(text.begin(), text.end(), at);
+}
+
 std::string ShortestText(double value) {
-  if (std::isnan(value))
-    return "nan";
-  if (std::isinf(value))
-    return value < 0 ? "-inf" : "inf";
-  char text[32];
-  const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  char text[kShortestTextMax];
+  return std::string(text, WriteShortestText(text, value));
 }
 
 std::string ValueList(const double* values, int count) {

@@ -36,16 +36,20 @@ struct ReadSettings {
   // Run on the open file between the passes, to change it as another
   // program might.
   std::function<void(std::FILE*)> betweenPasses;
-  // With a name, the data pass of an unobserved read of a regular file may
-  // read it in parts, opened again by that name.
+  // With a name, the scan's count and the data pass of an unobserved read
+  // of a regular file may read it in parts, opened again by that name.
   const char* path = nullptr;
-  // How many parts it then reads in, where the file can be cut so: 0 as a
+  // How many parts it then reads in (and the scan counts in), where the file can be cut so: 0 as a
   // read of the filter chooses (by the file's size and the processors), 1
-  // for one piece, up to 4 whatever the size and the machine.
+  // for one piece, up to 32 whatever the size and the machine.
   int parts = 0;
   // When set, told how many parts the data pass read in: 1 when it read
   // the file in one piece.
   int* partsRead = nullptr;
+  // When set, told how many stretches the scan counted the data lines in,
+  // each on a thread of its own (as many as the parts, where the file can
+  // be cut so): 1 when it counted them in one.
+  int* stretchesCounted = nullptr;
 };
 
 // ReadDataFile (import_read.h) with these settings.
@@ -53,7 +57,8 @@ vxformat::ReadResult ReadDataFile(std::FILE* file, const char* unwrittenTitle,
                                   vxformat::HeaderInfo& info, vxformat::ColumnArrays& columns,
                                   const ReadSettings& settings = {});
 
-// The first pass alone. `file` is open for binary reading at its start.
+// The first pass alone. `file` is open for binary reading at its start;
+// with a path, it counts in stretches as a read in parts would.
 // Returns 1 when the file is in the format, 0 when it is not (no title is
 // written).
 int ScanHeader(std::FILE* file, vxformat::HeaderInfo& info, const ReadSettings& settings = {});

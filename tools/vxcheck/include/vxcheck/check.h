@@ -132,6 +132,10 @@ std::string JsonLine(const Summary& summary, std::string_view file = {});
 // empty file, or titles only), after "an import refuses this file: ".
 extern const char kNoDataReason[];
 
+// The starting content of every title field of a read (StartTitles): a
+// field that still holds it was written by no line of the file.
+extern const char kUnwrittenTitle[];
+
 // Several files' summaries added up, for vxtxt check of several files.
 struct Total {
   std::size_t files = 0;

@@ -22,6 +22,14 @@ bool ParseWrittenNumber(std::string_view text, double& value);
 // "1e+300"); "inf", "-inf" and "nan" for the values that are no number.
 std::string ShortestText(double value);
 
+// The most characters that ShortestText gives.
+inline constexpr int kShortestTextMax = 32;
+
+// ShortestText written at `at`, which has room for kShortestTextMax
+// characters; returns the end of what it wrote. No allocation: for a
+// writer of many values.
+char* WriteShortestText(char* at, double value);
+
 // The values separated by blanks, each by ShortestText.
 std::string ValueList(const double* values, int count);
 

@@ -1,0 +1,131 @@
+#include "count_in_stretches.h"
+
+#include "byte_search.h"
+#include "file_identity.h"
+#include "line_reader.h"
+#include "run_on_threads.h"
+#include "vxformat/file_access.h"
+
+#include <memory>
+#include <new>
+
+namespace vxformat::internal {
+
+namespace {
+
+// How far past a target a line start is sought: a line longer than this
+// that crosses the target leaves the stretch before it whole.
+constexpr std::size_t kLineStartSearch = 64 * 1024;
+
+struct Stretch {
+  std::uint64_t begin = 0;
+  std::uint64_t bytes = LineReader::kWholeFile;  // so for the last stretch
+  std::size_t count = 0;
+  bool exact = false;  // counted as the count in one piece counts these bytes
+};
+
+// What every stretch counts with.
+struct StretchContext {
+  const char* path;
+  FileIdentity identity;
+  std::size_t blockBytes;
+  std::size_t most;
+};
+
+// A stream of the file that `identity` describes, standing at `offset`;
+// null when the name no longer opens that file there.
+std::FILE* OpenAgainAt(const char* path, const FileIdentity& identity, std::uint64_t offset) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr)
+    return nullptr;
+  FileIdentity same;
+  if (IdentifyRegularFile(file, same) && same == identity && SeekTo(file, offset))
+    return file;
+  std::fclose(file);
+  return nullptr;
+}
+
+// The first line start at or after `target` (at least 1): the byte after
+// the first LF from target - 1 on. 0 when none lies near.
+std::uint64_t LineStartFrom(std::FILE* file, std::uint64_t target, char* buffer) {
+  if (!SeekTo(file, target - 1))
+    return 0;
+  const std::size_t got = std::fread(buffer, 1, kLineStartSearch, file);
+  const char* lineFeed = FindByte(buffer, got, '\n');
+  return lineFeed == nullptr ? 0 : target + static_cast<std::uint64_t>(lineFeed - buffer);
+}
+
+// The stretches from `start` on: a stretch begins at the line start that
+// follows each target beyond the stretch before, where one lies near it
+// and before the end of the file. Returns their number.
+int CutStretches(std::FILE* file, std::uint64_t start, std::uint64_t fileBytes,
+                 const SplitPoints& splits, Stretch* stretches) {
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[kLineStartSearch]);
+  int count = 1;
+  stretches[0].begin = start;
+  for (int k = 0; buffer != nullptr && k < splits.targetCount(); ++k) {
+    Stretch& last = stretches[count - 1];
+    if (splits.target(k) <= last.begin)
+      continue;
+    const std::uint64_t lineStart = LineStartFrom(file, splits.target(k), buffer.get());
+    if (lineStart == 0 || lineStart >= fileBytes)
+      continue;
+    last.bytes = lineStart - last.begin;
+    stretches[count++].begin = lineStart;
+  }
+  return count;
+}
+
+bool IsLast(const Stretch& stretch) {
+  return stretch.bytes == LineReader::kWholeFile;
+}
+
+void CountStretch(const StretchContext& context, Stretch& stretch) noexcept {
+  std::FILE* file = OpenAgainAt(context.path, context.identity, stretch.begin);
+  if (file == nullptr)
+    return;
+  LineReader reader(file, context.blockBytes, stretch.bytes);
+  stretch.count = reader.CountNumericPieces(context.most);
+  stretch.exact = (IsLast(stretch) || reader.EndedOnLineFeedAtLimit()) && !std::ferror(file);
+  std::fclose(file);
+}
+
+}  // namespace
+
+bool CountNumericInStretches(std::FILE* file, std::uint64_t start, const ReaderTuning& tuning,
+                             std::size_t most, std::size_t linesBefore, SplitPoints& splits,
+                             std::size_t& count) {
+  StretchContext context{tuning.path, {}, 0, most};
+  if (splits.targetCount() == 0 || tuning.path == nullptr ||
+      !IdentifyRegularFile(file, context.identity))
+    return false;
+  std::FILE* probe = OpenAgainAt(tuning.path, context.identity, 0);
+  if (probe == nullptr)
+    return false;
+  Stretch stretches[SplitPoints::kMostParts];
+  const int stretchCount = CutStretches(probe, start, context.identity.bytes, splits, stretches);
+  const bool probed = !std::ferror(probe);
+  std::fclose(probe);
+  if (!probed || stretchCount < 2)
+    return false;
+  context.blockBytes = tuning.blockBytes / static_cast<std::size_t>(stretchCount);
+  if (!RunOnThreads<SplitPoints::kMostParts>(
+          stretchCount, [&context, &stretches](int k) { CountStretch(context, stretches[k]); }))
+    return false;
+  std::size_t total = 0;
+  for (int k = 0; k < stretchCount; ++k) {
+    if (!stretches[k].exact)
+      return false;
+    total += stretches[k].count;
+  }
+  std::size_t before = linesBefore;
+  for (int k = 1; k < stretchCount; ++k) {
+    before += stretches[k - 1].count;
+    splits.Record(stretches[k].begin, before);
+  }
+  splits.NoteCountedIn(stretchCount);
+  count = total < most ? total : most;
+  return true;
+}
+
+}  // namespace vxformat::internal
