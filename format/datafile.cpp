@@ -368,3 +368,21 @@ std::size_t ReadDataLines(std::FILE* file, double* xColumn, double* yColumn, dou
   return vxformat_internal::ReadDataLinesTuned(file, xColumn, yColumn, zColumn, hasZ, rowCapacity,
                                                ReaderTuning());
 }
+
+namespace vxformat_internal {
+
+// The rules for one line, for code that must decide as the scan does what a
+// line it wrote will read as.
+bool PassesFirstLine(std::string_view text) {
+  return PassesFirstLineTest(text);
+}
+
+bool IsDataLine(std::string_view text) {
+  return StartsNumeric(text);
+}
+
+void TakeLineTitle(HeaderInfo& info, int lineNumber, std::string_view text) {
+  SetTitle(info, lineNumber, text);
+}
+
+}  // namespace vxformat_internal

@@ -11,6 +11,10 @@
 #include <cstdio>
 #include <string_view>
 
+namespace vxformat {
+class ReadBack;
+}
+
 // The longest field that "%f" gives a finite double: a sign, 309 integer
 // digits, the point and six decimals.
 inline constexpr std::size_t kMaxFixedChars = 1 + 309 + 1 + 6;
@@ -33,6 +37,9 @@ class DataFileWriter {
   // `file` is open for binary writing; the writer writes to it a block at a
   // time and never closes it.
   explicit DataFileWriter(std::FILE* file) : file_(file) {}
+  // Lets `readBack` watch every line written from now on, with the cells
+  // it was given, and judge whether it reads back so.
+  void WatchWith(vxformat::ReadBack* readBack) { readBack_ = readBack; }
   DataFileWriter(const DataFileWriter&) = delete;
   DataFileWriter& operator=(const DataFileWriter&) = delete;
 
@@ -53,6 +60,8 @@ class DataFileWriter {
   // Ends the line. True when every line it wrote fits the reader's line
   // limit, line feed included, so that it reads back as one line.
   bool EndLine();
+  // The empty line that closes the file.
+  void ClosingLine();
 
   // True once a text has brought a Ctrl-Z (byte 26) into the file: the
   // reader stops there, so nothing written after it reads back.
@@ -66,6 +75,7 @@ class DataFileWriter {
  private:
   static constexpr std::size_t kBufferSize = 32 * 1024;
 
+  bool EndAnyLine();
   void WriteBuffer();
   void Text(std::string_view text);
   void Char(char c);
@@ -80,6 +90,7 @@ class DataFileWriter {
   bool linesFit_ = true;
   bool endOfText_ = false;
   bool failed_ = false;
+  vxformat::ReadBack* readBack_ = nullptr;
 };
 
 #endif  // VX_FORMAT_WRITER_H
