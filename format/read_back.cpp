@@ -92,6 +92,8 @@ void ReadBack::ReadPiece(Piece& piece) {
     width_ = IsThreeValueLine(piece.text) ? 3 : 2;
     if (width_ != columns_) {
       widthDiffers_ = true;
+      if (inDataLine_)
+        MarkOtherRow();
       const bool inRow = inDataLine_;
       if (listener_)
         listener_->WidthTold(inRow ? static_cast<std::int64_t>(rowsWritten_) : -1, width_);
@@ -157,6 +159,7 @@ void ReadBack::TitleLineEnded() {
   Piece first{};
   std::size_t pieces = 0;
   const bool endedBefore = endOfText_;
+  const bool ownLine = readerLine_ == title;  // its first piece takes its title's line
   ReadLine(first, pieces);
   // "\"TITLE\"\n": the title as written is what must come back.
   const std::string_view written = std::string_view(line_).substr(1, line_.size() - 3);
@@ -164,7 +167,7 @@ void ReadBack::TitleLineEnded() {
     TellTitle(title, NotBackWhy::kNotInFormat, cut);
   else if (endedBefore || readerLine_ < title + 1)
     TellTitle(title, NotBackWhy::kAfterEndOfText, cut);
-  else if (title + 1 > kLastTitleLine || std::string_view(TitleSlot(titles_, title)) != written)
+  else if (!ownLine || std::string_view(TitleSlot(titles_, title)) != written)
     TellTitle(title, NotBackWhy::kReadsOtherwise, cut);
   EndLine();
 }
@@ -179,15 +182,18 @@ double ReadBack::FieldAlone(std::size_t field) const {
   return x;
 }
 
-void ReadBack::TellRow(NotBackWhy why, LineCut cut, std::size_t cutAt, std::size_t lost) {
-  if (lost == 0 && why == NotBackWhy::kNone)
-    return;
-  valuesNotBack_ += lost;
-  if (!anyRow_) {
-    anyRow_ = true;
-    firstRow_ = rowsWritten_;
+// `lost` counts the numbers of the row that do not come back; the listener
+// hears also of rows whose cells that held no number read as numbers.
+void ReadBack::TellRow(NotBackWhy why, LineCut cut, std::size_t cutAt, std::size_t lost,
+                       bool anyLost) {
+  if (lost > 0) {
+    valuesNotBack_ += lost;
+    if (!anyRow_) {
+      anyRow_ = true;
+      firstRow_ = rowsWritten_;
+    }
   }
-  if (listener_ == nullptr)
+  if (listener_ == nullptr || (!anyLost && why == NotBackWhy::kNone))
     return;
   listener_->RowNotBackTold({rowsWritten_, why, cut, cut == LineCut::kNone ? 0 : FieldOf(cutAt),
                              line_.size(), cells_.data(), cells_.size()});
@@ -202,6 +208,10 @@ void ReadBack::DataLineEnded() {
   Piece first{};
   std::size_t pieces = 0;
   const bool read = ReadLine(first, pieces);
+  // A line read as no row or as more rows than one changes the rows an
+  // import has, whatever it holds.
+  if (dataRows_ - dataBefore != 1 && !notInFormat_)
+    MarkOtherRow();
   cells_.assign(fields_.size(), CellBack());
   for (std::size_t c = 0; c < fields_.size(); ++c) {
     cells_[c].number = fields_[c].number;
@@ -218,14 +228,12 @@ void ReadBack::DataLineEnded() {
   else if (dataBefore != rowsWritten_)
     why = NotBackWhy::kRowMoved;
 
-  std::size_t lost = cells_.size();
   if (why == NotBackWhy::kNone) {
     double values[3] = {0.0, 0.0, 0.0};
     if (width_ == 3)
       ParseThreeValues(first.text, values[0], values[1], values[2]);
     else
       ParseTwoValues(first.text, values[0], values[1]);
-    lost = 0;
     for (std::size_t c = 0; c < cells_.size(); ++c) {
       CellBack& cell = cells_[c];
       cell.beyondWidth = c >= static_cast<std::size_t>(width_);
@@ -237,12 +245,33 @@ void ReadBack::DataLineEnded() {
           cell.back = !exact_ && SameDouble(cell.readAs, cell.alone);
         }
       }
-      lost += !cell.back;
     }
   }
-  TellRow(why, cut, cutAt, lost);
+  std::size_t lostNumbers = 0;
+  bool anyLost = false;
+  for (const CellBack& cell : cells_) {
+    lostNumbers += cell.number && !cell.back;
+    anyLost = anyLost || !cell.back;
+  }
+  TellRow(why, cut, cutAt, lostNumbers, anyLost);
   ++rowsWritten_;
   EndLine();
+}
+
+void ReadBack::MarkOtherRow() {
+  if (!anyOtherRow_)
+    firstOtherRow_ = rowsWritten_;
+  anyOtherRow_ = true;
+}
+
+bool ReadBack::allBack() const {
+  return titlesNotBack_ == 0 && valuesNotBack_ == 0 && !widthDiffers_ && dataRows_ == rowsWritten_;
+}
+
+std::uint64_t ReadBack::firstRowNotBack() const {
+  if (anyRow_ && (!anyOtherRow_ || firstRow_ < firstOtherRow_))
+    return firstRow_;
+  return anyOtherRow_ ? firstOtherRow_ : 0;
 }
 
 void ReadBack::ClosingLineEnded() {

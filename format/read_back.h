@@ -9,7 +9,8 @@
 // the line parser takes from each piece. A row comes back when the import
 // would put its values, at its own place among the rows, as they were
 // given: a number as the value its six decimals read as (or as exactly the
-// value, when asked), never a cell that held no number.
+// value, when asked). A cell that held no number (a text, a marker) is no
+// value to lose; a listener still hears what it reads back as.
 //
 // It keeps no more than the line being written, so the writer of a file of
 // any length can ask it.
@@ -106,13 +107,16 @@ class ReadBack {
   void DataLineEnded();
   void ClosingLineEnded();
 
-  // What does not come back: the titles, the first of them, the cells and
-  // the first row that has one (or that moved).
+  // What does not come back: the titles, the first of them (-1: none), the
+  // numbers given, and the first row that loses one or that reads as no
+  // row, as more rows or with another width. Once the closing line is
+  // written, allBack() is whether the file reads back whole: every title
+  // and number, as many rows as written, as wide as the block.
   std::uint64_t titlesNotBack() const { return titlesNotBack_; }
   int firstTitleNotBack() const { return firstTitle_; }
   std::uint64_t valuesNotBack() const { return valuesNotBack_; }
-  std::uint64_t firstRowNotBack() const { return firstRow_; }
-  bool allBack() const { return titlesNotBack_ == 0 && valuesNotBack_ == 0 && !widthDiffers_; }
+  std::uint64_t firstRowNotBack() const;
+  bool allBack() const;
 
  private:
   struct Piece {
@@ -134,9 +138,10 @@ class ReadBack {
   LineCut FindCut(std::size_t& at) const;
   std::size_t FieldOf(std::size_t at) const;
   void TellTitle(int title, NotBackWhy why, LineCut cut);
-  void TellRow(NotBackWhy why, LineCut cut, std::size_t cutAt, std::size_t lost);
+  void TellRow(NotBackWhy why, LineCut cut, std::size_t cutAt, std::size_t lost, bool anyLost);
   double FieldAlone(std::size_t field) const;
   void EndLine();
+  void MarkOtherRow();
 
   const int columns_;
   const bool exact_;
@@ -161,6 +166,8 @@ class ReadBack {
   std::uint64_t valuesNotBack_ = 0;
   std::uint64_t firstRow_ = 0;
   bool anyRow_ = false;
+  std::uint64_t firstOtherRow_ = 0;
+  bool anyOtherRow_ = false;
 };
 
 }  // namespace vxformat

@@ -42,7 +42,7 @@ struct Verdict {
 
 bool operator==(const Verdict& a, const Verdict& b) {
   return a.titles == b.titles && a.firstTitle == b.firstTitle && a.values == b.values &&
-         (a.values == 0 || a.firstRow == b.firstRow) && a.allBack == b.allBack;
+         a.firstRow == b.firstRow && a.allBack == b.allBack;
 }
 
 std::ostream& operator<<(std::ostream& out, const Verdict& v) {
@@ -120,7 +120,11 @@ std::string Write(const Given& given, bool exact, Verdict& verdict) {
 // Where each stored row came from: its file line and piece.
 class RowOrigins : public ReadObserver {
  public:
-  void ScanPiece(const PieceView&, int, PieceKind) override {}
+  void ScanPiece(const PieceView& piece, int lineNumber, PieceKind) override {
+    if (lineNumber <= 4)
+      titleLines[lineNumber - 1] = {piece.physicalLine, piece.pieceOfLine};
+  }
+  std::pair<std::uint64_t, std::uint32_t> titleLines[4] = {};
   void DataLine(const PieceView& piece, std::size_t row, const double*, int) override {
     if (origins.size() <= row)
       origins.resize(row + 1);
@@ -149,21 +153,38 @@ Verdict Truth(const Given& given, const std::string& bytes, bool exact) {
   Verdict truth;
   const bool inFormat = result.outcome == ReadOutcome::kRead;
   const char* const slots[] = {info.mainTitle, info.xTitle, info.yTitle, info.zTitle};
-  std::uint64_t line = 1 + LineFeeds(given.mainTitle) + 1;
+  std::uint64_t line = 1;  // where the writer's line being looked at starts
   for (std::size_t t = 0; t <= given.columnTitles.size(); ++t) {
     std::string expected = t == 0 ? given.mainTitle : given.columnTitles[t - 1];
-    if (t > 0)
-      line += LineFeeds(expected) + 1;
     if (expected.empty())
       expected = t == 0 ? "Untitled (MAIN)" : std::string("Untitled (") + char('X' + t - 1) + ")";
-    if (!inFormat || expected != slots[t]) {
+    const bool ownLine = origins.titleLines[t].first == line && origins.titleLines[t].second == 0;
+    if (!inFormat || !ownLine || expected != slots[t]) {
       ++truth.titles;
       if (truth.firstTitle < 0)
         truth.firstTitle = static_cast<int>(t);
     }
+    line += LineFeeds(expected) + 1;
   }
   const int width = inFormat ? info.valueCount : 0;
+  const bool otherWidth = inFormat && info.dataLineCount > 0 &&
+                          static_cast<std::size_t>(info.valueCount) != given.columnTitles.size();
+  bool anyOther = false;
+  std::uint64_t firstOther = 0;
   for (std::size_t r = 0; r < given.rows.size(); ++r) {
+    std::uint64_t lastLine = line;
+    for (const GivenCell& cell : given.rows[r])
+      lastLine += cell.number ? 0 : LineFeeds(cell.text);
+    std::size_t fromLine = 0;
+    for (const auto& origin : origins.origins)
+      fromLine += origin.first >= line && origin.first <= lastLine;
+    const bool givesWidth = otherWidth && !origins.origins.empty() &&
+                            origins.origins[0].first >= line &&
+                            origins.origins[0].first <= lastLine;
+    if (inFormat && (fromLine != 1 || givesWidth) && !anyOther) {
+      anyOther = true;
+      firstOther = r;
+    }
     const bool atItsPlace = inFormat && r < result.rowsStored && r < origins.origins.size() &&
                             origins.origins[r].first == line && origins.origins[r].second == 0;
     std::uint64_t lost = 0;
@@ -182,19 +203,21 @@ Verdict Truth(const Given& given, const std::string& bytes, bool exact) {
         auto same = [](double a, double b) { return a == b && std::signbit(a) == std::signbit(b); };
         back = same(value, cell.value) || (!exact && same(value, x));
       }
-      lost += !back;
+      lost += cell.number && !back;
     }
     ++line;
     if (lost > 0 && truth.values == 0)
       truth.firstRow = r;
     truth.values += lost;
   }
-  // A width other than the block's, or rows beyond those given, change
-  // what an import gives too.
-  const bool otherWidth = inFormat && info.dataLineCount > 0 &&
-                          static_cast<std::size_t>(info.valueCount) != given.columnTitles.size();
-  const bool extraRows = inFormat && result.rowsStored > given.rows.size();
-  truth.allBack = truth.titles == 0 && truth.values == 0 && !otherWidth && !extraRows;
+  // A width other than the block's, or rows other than those given,
+  // change what an import gives too.
+  if (anyOther && (truth.values == 0 || firstOther < truth.firstRow)) {
+    truth.firstRow = firstOther;
+    truth.values += 0;
+  }
+  const bool otherRows = inFormat && result.rowsStored != given.rows.size();
+  truth.allBack = truth.titles == 0 && truth.values == 0 && !otherWidth && !otherRows;
   return truth;
 }
 
@@ -264,10 +287,10 @@ TEST(ReadBack, TellsWhatTheReaderLoses) {
   }
   Verdict verdict;
   Write(cases[0], false, verdict);
-  EXPECT_EQ(verdict.values, 3u) << "the marker and the third column";
+  EXPECT_EQ(verdict.values, 2u) << "the third column";
   EXPECT_EQ(verdict.firstRow, 0u);
   Write(cases[2], false, verdict);
-  EXPECT_EQ(verdict.values, 4u) << "the row dropped and the one that moved up";
+  EXPECT_EQ(verdict.values, 3u) << "the row dropped and the one that moved up";
   EXPECT_EQ(verdict.firstRow, 1u);
   Write(cases[3], false, verdict);
   EXPECT_EQ(verdict.firstTitle, 0);
