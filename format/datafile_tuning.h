@@ -36,11 +36,14 @@ struct ReaderTuning {
   // Run on the open file between the passes, where tests change the file
   // as another program might.
   std::function<void(std::FILE*)> betweenPasses;
-  // The name that opens the file again: with it, the data pass of an
-  // unobserved read of a regular file of at least two partBytes may read
-  // in parts, each on a thread of its own (see read_parts.h).
+  // The file's name: with it, the data pass of an unobserved read of a
+  // regular file of at least two partBytes may read in parts, each on a
+  // thread of its own through the one open handle (see read_parts.h).
   const char* path = nullptr;
   std::uint64_t partBytes = kDefaultPartBytes;
+  // When set, a part's read of the file at this offset fails, as a disk
+  // may fail one read.
+  std::function<bool(std::uint64_t offset)> partReadFails;
   // When set, told how many parts the data pass read in: 1 when it read
   // the file in one.
   int* partsRead = nullptr;

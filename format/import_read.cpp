@@ -56,6 +56,10 @@ ReadResult ReadDataFileTuned(std::FILE* file, const char* unwrittenTitle, Header
   if (tuning.partsRead != nullptr)
     *tuning.partsRead = inParts ? splits.count() + 1 : 1;
   if (!inParts) {
+    // The parts read at offsets of their own, which may have moved the
+    // handle under the stream.
+    if (std::fseek(file, 0, SEEK_SET) != 0)
+      return ReadError(columns);
     rows = ReadDataLinesTuned(file, columns.x(), columns.y(), columns.z(), info.hasZ,
                               columns.rows(), tuning);
     if (std::ferror(file))

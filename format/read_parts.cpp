@@ -1,7 +1,7 @@
 #include "read_parts.h"
 
 #include "line_reader.h"
-#include "stream_seek.h"
+#include "positional_read.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -13,26 +13,9 @@ namespace vxformat_internal {
 
 namespace {
 
-// What tells the file a stream reads from another file under its name.
-struct FileIdentity {
-  std::uint64_t bytes;
-  std::uint64_t device;
-  std::uint64_t number;
-  std::int64_t modified;
-
-  bool operator==(const FileIdentity& other) const {
-    return bytes == other.bytes && device == other.device && number == other.number &&
-           modified == other.modified;
-  }
-};
-
-// False for anything but a regular file, which alone can be read again at
-// any place.
-bool IdentifyRegularFile(std::FILE* file, FileIdentity& identity) {
+// A regular file, which alone can be read again at any place, and its size.
+bool RegularFileBytes(std::FILE* file, std::uint64_t& bytes) {
 #ifdef _WIN32
-  // The C runtime gives no file number here (it is 0). It opens files
-  // without delete sharing, so that no other file can take the name of one
-  // that is open: the size and the time only guard against a change.
   struct _stati64 status;
   if (_fstati64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG)
     return false;
@@ -41,9 +24,7 @@ bool IdentifyRegularFile(std::FILE* file, FileIdentity& identity) {
   if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))
     return false;
 #endif
-  identity = {static_cast<std::uint64_t>(status.st_size), static_cast<std::uint64_t>(status.st_dev),
-              static_cast<std::uint64_t>(status.st_ino),
-              static_cast<std::int64_t>(status.st_mtime)};
+  bytes = static_cast<std::uint64_t>(status.st_size);
   return true;
 }
 
@@ -57,10 +38,11 @@ struct Part {
   bool exact = false;  // read as the pass in one piece reads these bytes
 };
 
-// What every part reads with.
+// What every part reads with: the one open handle of the file that the
+// scan read, so that no part opens the file's name again and meets another
+// file that took the name meanwhile.
 struct PartContext {
-  const char* path;
-  FileIdentity identity;
+  const PositionalRead* source;
   const ColumnArrays* columns;
   bool hasZ;
   std::size_t blockBytes;
@@ -80,20 +62,12 @@ bool ReadAllOfPart(LineReader& reader, const Part& part) {
 }
 
 void ReadPart(const PartContext& context, Part& part) noexcept {
-  std::FILE* file = std::fopen(context.path, "rb");
-  if (file == nullptr)
-    return;
-  FileIdentity identity;
-  if (IdentifyRegularFile(file, identity) && identity == context.identity &&
-      SeekTo(file, part.begin)) {
-    LineReader reader(file, context.blockBytes, part.bytes);
-    const ColumnArrays& c = *context.columns;
-    part.stored = ReadDataLinesFrom(reader, c.x() + part.firstRow, c.y() + part.firstRow,
-                                    context.hasZ ? c.z() + part.firstRow : nullptr, context.hasZ,
-                                    part.rows, *context.tuning);
-    part.exact = (IsLast(part) || ReadAllOfPart(reader, part)) && !std::ferror(file);
-  }
-  std::fclose(file);
+  LineReader reader(*context.source, part.begin, context.blockBytes, part.bytes);
+  const ColumnArrays& c = *context.columns;
+  part.stored = ReadDataLinesFrom(reader, c.x() + part.firstRow, c.y() + part.firstRow,
+                                  context.hasZ ? c.z() + part.firstRow : nullptr, context.hasZ,
+                                  part.rows, *context.tuning);
+  part.exact = (IsLast(part) || ReadAllOfPart(reader, part)) && !reader.ReadFailed();
 }
 
 // The parts between the split points; false when the points do not fit
@@ -140,29 +114,31 @@ bool RunParts(const PartContext& context, Part* parts, int count) {
 
 void AimSplits(std::FILE* file, const ReaderTuning& tuning, SplitPoints& splits) {
   splits.Aim(0, 0);
-  FileIdentity identity;
+  std::uint64_t bytes = 0;
   if (tuning.observer != nullptr || tuning.path == nullptr || tuning.partBytes == 0 ||
-      !IdentifyRegularFile(file, identity) || std::ftell(file) != 0)
+      !RegularFileBytes(file, bytes) || std::ftell(file) != 0)
     return;
-  std::uint64_t parts = identity.bytes / tuning.partBytes;
+  std::uint64_t parts = bytes / tuning.partBytes;
   const unsigned processors = std::thread::hardware_concurrency();
   if (parts > processors)
     parts = processors;
   if (parts > static_cast<std::uint64_t>(SplitPoints::kMostParts))
     parts = SplitPoints::kMostParts;
   if (parts >= 2)
-    splits.Aim(identity.bytes, static_cast<int>(parts));
+    splits.Aim(bytes, static_cast<int>(parts));
 }
 
 bool ReadDataLinesInParts(std::FILE* file, const SplitPoints& splits, ColumnArrays& columns,
                           bool hasZ, const ReaderTuning& tuning, std::size_t& rows) {
   const int count = splits.count() + 1;
   Part parts[SplitPoints::kMostParts];
-  PartContext context{
-      tuning.path, {}, &columns, hasZ, tuning.blockBytes / static_cast<std::size_t>(count),
-      &tuning};
-  if (count < 2 || !IdentifyRegularFile(file, context.identity) ||
-      !CutParts(splits, columns.rows(), parts) || !RunParts(context, parts, count))
+  std::uint64_t bytes = 0;
+  if (count < 2 || !RegularFileBytes(file, bytes) || !CutParts(splits, columns.rows(), parts))
+    return false;
+  const PositionalRead source(file, tuning.partReadFails);
+  const PartContext context{&source, &columns, hasZ,
+                            tuning.blockBytes / static_cast<std::size_t>(count), &tuning};
+  if (!RunParts(context, parts, count))
     return false;
   for (int k = 0; k < count; ++k) {
     if (!parts[k].exact)
