@@ -42,7 +42,10 @@ constexpr char kColumnTitleAndValuesNotReadBack[] =
 constexpr char kOneNotReadBack[] =
     "The value in worksheet row %s, exported to \n\"%s\"\ncannot be read back exactly.";
 constexpr char kManyNotReadBack[] =
-    "%s values from worksheet row %s on, exported to \n\"%s\"\ncannot be read back exactly.";
+    "%s from worksheet row %s on, exported to \n\"%s\"\ncannot be read back exactly.";
+// Every number comes back, but not as many rows, or not as wide.
+constexpr char kRowsNotReadBack[] =
+    "The rows from worksheet row %s on, exported to \n\"%s\"\ncannot be read back exactly.";
 
 // A number's decimal text, for a message.
 struct Decimal {
@@ -260,10 +263,12 @@ void ExportRun::ShowNotReadBack(const vxformat::ReadBack& readBack) const {
   else if (title > 0)
     ShowStopWith(kColumnTitleAndValuesNotReadBack,
                  {column.text, valuesText.c_str(), row.text, path_});
-  else if (values == 1)
+  else if (values == 0)
+    ShowStopWith(kRowsNotReadBack, {row.text, path_});
+  else if (values == 1 && readBack.firstRowLosingValue() == readBack.firstRowNotBack())
     ShowStopWith(kOneNotReadBack, {row.text, path_});
   else
-    ShowStopWith(kManyNotReadBack, {Decimal(values).text, row.text, path_});
+    ShowStopWith(kManyNotReadBack, {valuesText.c_str(), row.text, path_});
 }
 
 // A block not two or three columns wide: told before anything else.

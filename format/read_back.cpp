@@ -242,7 +242,8 @@ void ReadBack::DataLineEnded() {
         cell.back = SameDouble(cell.readAs, cell.given);
         if (!cell.back) {
           cell.alone = FieldAlone(c);
-          cell.back = !exact_ && SameDouble(cell.readAs, cell.alone);
+          // Six decimals of a finite number are what it exports as.
+          cell.back = !exact_ && std::isfinite(cell.given) && SameDouble(cell.readAs, cell.alone);
         }
       }
     }

@@ -116,6 +116,8 @@ class ReadBack {
   int firstTitleNotBack() const { return firstTitle_; }
   std::uint64_t valuesNotBack() const { return valuesNotBack_; }
   std::uint64_t firstRowNotBack() const;
+  // The first row that loses a number of its own (valid when any does).
+  std::uint64_t firstRowLosingValue() const { return firstRow_; }
   bool allBack() const;
 
  private:

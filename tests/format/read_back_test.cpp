@@ -201,7 +201,7 @@ Verdict Truth(const Given& given, const std::string& bytes, bool exact) {
         double y = 0.0;
         ParseTwoValues(alone, x, y);
         auto same = [](double a, double b) { return a == b && std::signbit(a) == std::signbit(b); };
-        back = same(value, cell.value) || (!exact && same(value, x));
+        back = same(value, cell.value) || (!exact && std::isfinite(cell.value) && same(value, x));
       }
       lost += cell.number && !back;
     }
@@ -280,6 +280,10 @@ TEST(ReadBack, TellsWhatTheReaderLoses) {
       {"T", {"a", "b"}, {{Number(third), Number(2)}}},
       // A text that reads as a number still held no number.
       {"T", {"a", "b"}, {{Number(1), Text("2")}}},
+      // An infinity whose field reads as 0 alone, as in its row.
+      {"T",
+       {"a", "b"},
+       {{Number(1), Number(2)}, {Number(3), Number(std::numeric_limits<double>::infinity())}}},
   };
   for (const Given& given : cases) {
     ExpectVerdictIsTheReaders(given);
@@ -298,6 +302,8 @@ TEST(ReadBack, TellsWhatTheReaderLoses) {
   EXPECT_EQ(verdict, Verdict{}) << "six decimals are what a number exports as";
   Write(cases[14], true, verdict);
   EXPECT_EQ(verdict.values, 1u) << "but not the number itself";
+  Write(cases[16], false, verdict);
+  EXPECT_EQ(verdict.values, 1u) << "an infinity is no six decimals of itself";
 }
 
 // Random files of nasty titles and cells: the verdict is the reader's.
