@@ -85,7 +85,6 @@ class ExportRun {
   void BeginWait();
   void EndWait();
   bool OpenFile();
-  bool CloseFile();
   void WriteTitleLines(DataFileWriter& writer);
   void WriteDataLines(DataFileWriter& writer);
   void WriteField(DataFileWriter& writer, CellValue* cell);
@@ -132,10 +131,10 @@ SHORT ExportRun::Run(DWORD hostValue1, DWORD hostValue2, HWND hostWindow) {
     WriteDataLines(writer);
     writer.ClosingLine();
     // A full disk or a vanished drive shows only here: in a failed write
-    // of a block, the stream's error state, or when the last buffer is
-    // flushed on closing.
-    const bool flushed = writer.Flush() && ferror(file_) == 0;
-    if (!CloseFile() || !flushed)
+    // of a block, the stream's error state, or when the file is closed.
+    const bool written = writer.Close();
+    file_ = nullptr;
+    if (!written)
       return NotWritten();
   }
   // The file is as the format says, but it does not hold what the
@@ -171,12 +170,6 @@ void ExportRun::EndWait() {
 bool ExportRun::OpenFile() {
   file_ = fopen(path_, "wb");
   return file_ != nullptr;
-}
-
-bool ExportRun::CloseFile() {
-  const bool closed = fclose(file_) == 0;
-  file_ = nullptr;
-  return closed;
 }
 
 void ExportRun::WriteTitleLines(DataFileWriter& writer) {

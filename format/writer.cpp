@@ -209,6 +209,13 @@ bool DataFileWriter::Flush() {
   return !failed_;
 }
 
+bool DataFileWriter::Close() {
+  const bool flushed = Flush();
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  return flushed && closed;
+}
+
 void DataFileWriter::WriteBuffer() {
   if (used_ > 0 && std::fwrite(buffer_, 1, used_, file_) != used_)
     failed_ = true;

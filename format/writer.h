@@ -35,7 +35,7 @@ inline constexpr char kUndefinedMarker[] = "UNDEF";
 class DataFileWriter {
  public:
   // `file` is open for binary writing; the writer writes to it a block at a
-  // time and never closes it.
+  // time and closes it only when told to (Close).
   explicit DataFileWriter(std::FILE* file) : file_(file) {}
   // Lets `readBack` watch every line written from now on, with the cells
   // it was given, and judge whether it reads back so.
@@ -71,6 +71,10 @@ class DataFileWriter {
   // shows here: some C libraries' fclose does not report a failure of its
   // last flush. False when any write to the stream failed.
   bool Flush();
+  // Flushes and closes the stream, which the writer then no longer has:
+  // false when a write, the flush or the closing failed (a file system
+  // may tell a lost write only when the file is closed).
+  bool Close();
 
  private:
   static constexpr std::size_t kBufferSize = 32 * 1024;

@@ -1,0 +1,50 @@
+// check's finding that the file changed while it was read, when the change
+// keeps the number of rows: the data pass must store what the scan's lines
+// make, value for value, not only as many rows.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "check.h"
+#include "datafile_tuning.h"
+#include "findings.h"
+#include "read_fixture.h"
+
+namespace {
+
+// What check reports of `before`, which becomes `after` between the passes.
+std::string CheckedWhileChanged(const std::string& before, const std::string& after) {
+  const std::filesystem::path path = NewScratchPath("check-changed", ".dat");
+  EXPECT_TRUE(WriteBytes(path, before));
+  std::FILE* file = std::fopen(path.string().c_str(), "rb");
+  ScratchFile out;
+  {
+    FindingReport report(ReportFormat::kText, out.get());
+    ImportCheck check(report);
+    vxformat_internal::ReaderTuning tuning;
+    tuning.observer = &check;
+    tuning.betweenPasses = [&](std::FILE*) { EXPECT_TRUE(WriteBytes(path, after)); };
+    HeaderInfo info{};
+    ColumnArrays columns;
+    const ReadResult result =
+        vxformat_internal::ReadDataFileTuned(file, kUnwritten, info, columns, tuning);
+    check.Finish(path.string().c_str(), result, info, kUnwritten);
+  }
+  std::fclose(file);
+  std::filesystem::remove(path);
+  std::fflush(out.get());
+  std::string text;
+  ReadBytes(out.path(), text);
+  return text;
+}
+
+TEST(VxtxtCheck, TellsAFileThatChangedAndKeptItsRows) {
+  const std::string before = "\"T\"\n\"x\"\n\"y\"\n1 2\n3 4\n5 6\n";
+  EXPECT_EQ(CheckedWhileChanged(before, before).find("file-changed"), std::string::npos);
+  const std::string after = "\"T\"\n\"x\"\n\"y\"\n1 2\n3 9\n5 6\n";
+  EXPECT_NE(CheckedWhileChanged(before, after).find("file-changed"), std::string::npos)
+      << "a value changed, the rows as many";
+}
+
+}  // namespace
