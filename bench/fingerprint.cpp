@@ -9,8 +9,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "column_arrays.h"
-#include "import_read.h"
+#include "vxformat/column_arrays.h"
+#include "vxformat/import_read.h"
+
+using vxformat::ColumnArrays;
+using vxformat::HeaderInfo;
+using vxformat::ReadDataFile;
+using vxformat::ReadResult;
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -30,12 +35,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vxbench_fingerprint: %s does not read\n", argv[1]);
     return 3;
   }
-  std::printf("data-lines %zu\n", read.rowsStored);
+  const std::size_t rows = static_cast<std::size_t>(info.dataLineCount);
+  std::printf("data-lines %zu\n", rows);
   const char* const names[] = {"x", "y", "z"};
   for (unsigned c = 0; c < static_cast<unsigned>(info.valueCount); ++c) {
     double sum = 0.0;
     std::uint64_t fingerprint = 0;
-    for (std::size_t k = 0; k < read.rowsStored; ++k) {
+    for (std::size_t k = 0; k < rows; ++k) {
       const double value = columns.column(c)[k];
       std::uint64_t bits;
       std::memcpy(&bits, &value, sizeof bits);

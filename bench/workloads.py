@@ -374,8 +374,8 @@ def callgrind_figure(setup):
         lines = []
         for label, path in (("%f", setup.export_file(rows)),
                             ("17 significant digits", setup.seventeen_digit_file(rows))):
-            data = instructions_per_row(setup, path, rows, "vxformat_internal::ReadDataLinesTuned*")
-            scan = instructions_per_row(setup, path, rows, "vxformat_internal::ScanHeaderTuned*")
+            data = instructions_per_row(setup, path, rows, "vxformat::internal::ReadDataLinesTuned*")
+            scan = instructions_per_row(setup, path, rows, "vxformat::internal::ScanHeaderTuned*")
             lines.append((f"{label}: data pass", f"{data:.0f} per row", "target: near 100"))
             lines.append((f"{label}: header scan", f"{scan:.0f} per row", ""))
         return lines

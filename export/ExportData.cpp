@@ -7,9 +7,14 @@
 #include <string>
 
 #include "StopMessage.h"
-#include "read_back.h"
+#include "vxformat/read_back.h"
 #include "vxafx.h"
-#include "writer.h"
+#include "vxformat/writer.h"
+
+using vxformat::DataFileWriter;
+using vxformat::kBlankMarker;
+using vxformat::kMissingMarker;
+using vxformat::kUndefinedMarker;
 
 namespace {
 

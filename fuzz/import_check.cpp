@@ -1,7 +1,7 @@
 #include "import_check.h"
 
-#include "datafile.h"
-#include "datafile_tuning.h"
+#include "vxformat/datafile.h"
+#include "vxformat_testing/tuned_read.h"
 #include "escape.h"
 #include "number.h"
 #include "read_comparison.h"
@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+using vxformat::IsThreeValueLine;
+using vxformat::ParseThreeValues;
+using vxformat::ParseTwoValues;
+
 namespace {
 
 [[noreturn]] void Disagree(const std::string& what, std::string_view input) {
@@ -25,7 +29,7 @@ namespace {
 
 // A read that the fixture could not make judges nothing: it ends the run
 // as a disagreement does, with the reason.
-ImportRead ReadOrAbort(std::string_view input, const vxformat_internal::ReaderTuning& tuning) {
+ImportRead ReadOrAbort(std::string_view input, const vxformat_testing::ReadSettings& tuning) {
   ImportRead read = ReadBytesAsImport(input, tuning);
   if (!read.problem.empty()) {
     std::fprintf(stderr, "fuzz check: the fixture could not read the input: %s\n",
@@ -41,8 +45,8 @@ void CheckFileReads(std::string_view input) {
   if (!differences.empty())
     Disagree("as an import:" + differences, input);
   // Each line parser alone: the fast ones take the lines they recognise.
-  for (vxformat_internal::LineParser parser : LineParsersOfThisMachine()) {
-    vxformat_internal::ReaderTuning tuning;
+  for (vxformat::internal::LineParser parser : LineParsersOfThisMachine()) {
+    vxformat_testing::ReadSettings tuning;
     tuning.lineParser = parser;
     differences = ReadDifferences(ReadOrAbort(input, tuning), plain);
     if (!differences.empty())
@@ -50,7 +54,7 @@ void CheckFileReads(std::string_view input) {
   }
   // Small blocks put block boundaries inside CR LF pairs, numbers and
   // pieces; the input's size picks where.
-  vxformat_internal::ReaderTuning tuning;
+  vxformat_testing::ReadSettings tuning;
   tuning.blockBytes = 202 + input.size() % 97;
   differences = ReadDifferences(ReadOrAbort(input, tuning), plain);
   if (!differences.empty())
@@ -85,7 +89,7 @@ void CheckLineReads(std::string_view input) {
   reference::ParseValues(line, 3, plainThree);
   CheckValues("ParseThreeValues", 3, fastThree, plainThree, input);
 
-  const double converted = vxformat_internal::ConvertToken(line.data(), line.data() + line.size());
+  const double converted = vxformat::internal::ConvertToken(line.data(), line.data() + line.size());
   if (Bits(converted) != Bits(reference::ConvertToken(line)))
     Disagree("ConvertToken", input);
 }

@@ -9,13 +9,18 @@
 #include "RangeDialog.h"
 #include "ReadRefusal.h"
 #include "StopMessage.h"
-#include "column_arrays.h"
-#include "datafile.h"
-#include "import_read.h"
+#include "vxformat/column_arrays.h"
+#include "vxformat/datafile.h"
+#include "vxformat/import_read.h"
 #include "vxafx.h"
 #include "vxprgrs.h"
 #include "vxsheet.h"
 #include "vxtxtio.h"
+
+using vxformat::ColumnArrays;
+using vxformat::HeaderInfo;
+using vxformat::ReadDataFile;
+using vxformat::ReadOutcome;
 
 namespace {
 

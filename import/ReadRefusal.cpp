@@ -2,6 +2,8 @@
 
 #include "vxtxtio.h"
 
+using vxformat::ReadOutcome;
+
 namespace {
 
 // A file that is not in the format, or could not be read, is a bad file.

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "import_read.h"
+#include "vxformat/import_read.h"
 
 struct ReadRefusal {
   const char* format;  // for wsprintfA, with the path for its %s
@@ -16,6 +16,6 @@ struct ReadRefusal {
 
 // The refusal for a read that ended so and found `dataLineCount` data lines;
 // null when the import goes on to the block.
-const ReadRefusal* RefusalOf(ReadOutcome outcome, std::int32_t dataLineCount);
+const ReadRefusal* RefusalOf(vxformat::ReadOutcome outcome, std::int32_t dataLineCount);
 
 #endif  // VX_IMPORT_READREFUSAL_H

@@ -164,6 +164,12 @@ bool ShowWorksheet(SheetHandle sheet) {
   SetFocus(grid.list);
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    // Escape closes the window wherever the focus is: under a display
+    // without a window manager there is no close box to click.
+    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
+      DestroyWindow(window);
+      continue;
+    }
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }

@@ -45,5 +45,5 @@ void HostApp::EnableModeless(BOOL bEnable) {
   if (bEnable || display_ || toldNoDisplay_)
     return;
   toldNoDisplay_ = true;
-  TellOfNoDisplay("the range dialog needs a display; use --silent or --range");
+  TellOfNoDisplay("the range dialog needs a display; without one, import with --silent");
 }

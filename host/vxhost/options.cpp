@@ -29,16 +29,30 @@ import   _ImportData(0, 0, hostWindow, COLUMN, ROW, FILE, 0, silent, 0) into
            --fail-put N,...    the N-th SheetPutCell call (from 1) fails
            --stop-at-update K  the K-th ProgressUpdate asks to stop
            --no-progress       ProgressOpen returns null
-export   loads the worksheet file SHEET and calls _ExportData(1, 1,
-         hostWindow, sheet, C1, R1, C2, R2, OUT, 0, 0, 0, 0).
+export   loads the worksheet file SHEET (see "Worksheet file" below) and
+         calls _ExportData(1, 1, hostWindow, sheet, C1, R1, C2, R2, OUT, 0,
+         0, 0, 0).
 exports  prints "ORDINAL NAME" for the five exports found by ordinal, then
          the answers of _IsImportableData(0) and _IsImportablePage(0).
+
+How the two blocks count. --range FR,LR,FC,LC is what a person types into
+the range dialog: rows first, then columns, each counted from 1, the
+file's first data line being row 1 and its first value column 1.
+  vxhost import examples\run1.dat --range 2,3,2,2
+imports rows 2 and 3 of the file's second column (0.25 and 0.5) into
+worksheet rows 0 and 1 of column 0; --range 0,... is refused by the dialog
+("Bad first row assignment"). --block C1,R1,C2,R2 gives two corners of the
+worksheet block: columns first, then rows, counted from 0, as the
+worksheet file and the printed table count them.
+  vxhost export examples\run1.sheet out.dat --block 0,0,1,4
+exports worksheet columns 0 and 1, rows 0 to 4. --at COLUMN,ROW counts
+from 0 too.
 
 --show   after the output, with a display: a window "TITLE - vxhost" holds
          the worksheet (imported into, or exported from) in a grid, a
          column of row numbers and one per worksheet column headed by its
-         title (or its number); vxhost ends when it is closed. Without a
-         display, standard error says so.
+         title (or its number); vxhost ends when it is closed (Escape
+         closes it too). Without a display, standard error says so.
 
 Output. Without --trace, import prints the worksheet: "title S" (or
 "title (none)"), one "column-title C S" line per titled column, then a
@@ -67,9 +81,10 @@ is still open (an entry was refused), vxhost records "dialog-left-open" and
 presses Cancel. While it answers, vxhost closes every other dialog window
 of the import (a message box that a run without --trace shows, or a dialog
 that is not the filter's), recording "other-dialog S" with its caption.
-Without a display the dialog cannot open: no dialog event, result 0, and
-standard error says "vxhost: the range dialog needs a display; use --silent
-or --range".
+Without a display the dialog cannot open, and so cannot be answered by
+--range, --cancel or --dialog-keys either: no dialog event, result 0, and
+standard error says "vxhost: the range dialog needs a display; without one,
+import with --silent".
   --dialog-keys "STEP ..."  steps separated by blanks:
       tab, enter, esc, f1  that key, pressed where the focus is
       type=TEXT            selects the focused edit's text and types TEXT
@@ -93,7 +108,26 @@ Worksheet file (SHEET), one statement a line; # comments, empty lines:
   resolve COL ROW (number VALUE | text CODE TEXT | code CODE) | fail COL ROW
 TEXT is the rest of the line after one blank, with the escapes above. Cells
 no statement sets are blank (type code 18). A malformed statement is an
-error naming its line.
+error naming its line. COL and ROW count from 0. What each statement makes:
+  title TEXT             the worksheet's title (the export's first line)
+  column-title COL TEXT  column COL's title (its title line)
+  number COL ROW VALUE   a number cell (type code 22), VALUE such as 1.5,
+                         -3 or 2e-7: the export writes it by %f
+  text COL ROW CODE TEXT a text cell of that type code: the export writes
+                         TEXT as it stands
+  code COL ROW CODE      a cell of that type code and nothing else: the
+                         export writes 18 as BLANK, 255 as MISSING and a
+                         code that is no number or text as UNDEF
+  resolve COL ROW ...    a cell of type code 17 that CellResolve turns into
+                         the number, text or code given
+  fail COL ROW           SheetGetCell fails at that cell: the export ends
+                         the row there and returns 1
+For example (examples\run1.sheet holds more):
+  title Run 1
+  column-title 0 Time (s)
+  number 0 0 0.5
+  text 1 0 1 n/a
+  fail 1 1
 
 Extensions for testing; each prints only when something is wrong, except
 where said:

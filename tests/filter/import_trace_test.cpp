@@ -112,7 +112,7 @@ const TraceCase kCases[] = {
      DataFile(3, 2),
      {},
      [](const std::string&) { return Queries() + Events{Result(0)}; },
-     "vxhost: the range dialog needs a display; use --silent or --range\n"},
+     "vxhost: the range dialog needs a display; without one, import with --silent\n"},
     {"TwoValuesAt",
      DataFile(3, 2),
      {"--silent", "--at", "3,7"},

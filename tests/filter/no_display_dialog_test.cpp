@@ -23,7 +23,8 @@ TEST(DialogWithoutADisplay, CannotOpenAndTheImportEndsQuietly) {
     std::string line = answer.empty() ? "(a person)" : answer[0];
     EXPECT_EQ(run.exitCode, 0u) << line << "\n" << run.err;
     EXPECT_EQ(run.out, Lines(Queries() + Events{Result(0)})) << line;
-    EXPECT_EQ(run.err, "vxhost: the range dialog needs a display; use --silent or --range\n")
+    EXPECT_EQ(run.err,
+              "vxhost: the range dialog needs a display; without one, import with --silent\n")
         << line;
   }
 }

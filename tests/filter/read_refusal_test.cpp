@@ -7,6 +7,8 @@
 #include "ReadRefusal.h"
 #include "vxtxtio.h"
 
+using vxformat::ReadOutcome;
+
 namespace {
 
 struct Case {

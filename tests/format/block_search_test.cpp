@@ -2,6 +2,7 @@
 // straight on a buffer: every byte value at every place of the stretches
 // that the vector loops skip, and of the bytes after the last whole one.
 #include "byte_search.h"
+#include "vxformat/datafile.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,12 @@
 
 namespace {
 
-constexpr char kCtrlZ = 26;
+constexpr char kCtrlZ = vxformat::kEndOfTextMark;
 
 // Where the search finds a byte in `bytes`, of which it is given the
 // first `n`; -1 for none.
 long Found(std::string bytes, std::size_t n) {
-  const char* const found = vxformat_internal::FindZeroOrByteInBlock(&bytes[0], n, kCtrlZ);
+  const char* const found = vxformat::internal::FindZeroOrByteInBlock(&bytes[0], n, kCtrlZ);
   return found == nullptr ? -1 : found - bytes.data();
 }
 

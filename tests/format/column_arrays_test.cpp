@@ -7,8 +7,12 @@
 #include <ostream>
 
 #include "address_space_cap.h"
-#include "column_arrays.h"
+#include "vxformat/column_arrays.h"
 #include "read_checks.h"
+
+using vxformat::ColumnArrayBytes;
+using vxformat::ColumnArrays;
+using vxformat::HeaderInfo;
 
 namespace {
 
@@ -48,18 +52,18 @@ TEST(ColumnArrayBytes, FitsOnlyWhatThisProcessCanAddress) {
 TEST(ColumnArrays, AllocatesZeroFilledArraysOnlyForTheFilesColumns) {
   ColumnArrays columns;
   ASSERT_TRUE(columns.Allocate(1000, false));
-  ASSERT_EQ(Arrays(columns), "x y, 1000 rows");
+  ASSERT_EQ(Arrays(columns), "x y");
   for (int i = 0; i < 1000; ++i)
     ASSERT_TRUE(columns.x()[i] == 0.0 && columns.y()[i] == 0.0) << i;
   ASSERT_TRUE(columns.Allocate(3, true));
-  EXPECT_EQ(Arrays(columns), "x y z, 3 rows");
+  EXPECT_EQ(Arrays(columns), "x y z");
   EXPECT_EQ(columns.column(2), columns.z());
 }
 
 TEST(ColumnArrays, NoDataLinesIsNoFailure) {
   ColumnArrays columns;
   EXPECT_TRUE(columns.Allocate(0, true));
-  EXPECT_EQ(Arrays(columns), "none, 0 rows");
+  EXPECT_EQ(Arrays(columns), "none");
 }
 
 // 2 GB for each of three arrays cannot be had in a 32-bit process; what was
@@ -75,7 +79,7 @@ TEST(ColumnArrays, FailureLeavesNothingAllocated) {
   }
   ColumnArrays columns;
   EXPECT_FALSE(columns.Allocate(0x10000000, true));
-  EXPECT_EQ(Arrays(columns), "none, 0 rows");
+  EXPECT_EQ(Arrays(columns), "none");
   EXPECT_FALSE(columns.Allocate(-5, false));
 }
 
@@ -94,14 +98,14 @@ HeaderInfo Scanned(std::int32_t dataLineCount, bool hasZ, bool overflow) {
 TEST(ColumnArrays, AFileWhoseCountOverflowedCannotBeHad) {
   ColumnArrays columns;
   ASSERT_TRUE(columns.AllocateFor(Scanned(3, true, false)));
-  EXPECT_EQ(Arrays(columns), "x y z, 3 rows");
+  EXPECT_EQ(Arrays(columns), "x y z");
   for (std::int32_t count : {INT32_MAX, 3, 0}) {
     SCOPED_TRACE(count);
     EXPECT_FALSE(columns.AllocateFor(Scanned(count, false, true)));
-    EXPECT_EQ(Arrays(columns), "none, 0 rows");
+    EXPECT_EQ(Arrays(columns), "none");
   }
   ASSERT_TRUE(columns.AllocateFor(Scanned(4, false, false)));
-  EXPECT_EQ(Arrays(columns), "x y, 4 rows");
+  EXPECT_EQ(Arrays(columns), "x y");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // with small ones, so a Ctrl-Z honoured in one block but not the next, or
 // in one pass but not the other, shows without a display or a lucky random
 // file.
-#include "datafile_tuning.h"
+#include "vxformat_testing/tuned_read.h"
 #include "read_checks.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ std::vector<CtrlZCase> Cases() {
   // one data line after lines of padding that no pass reads.
   const std::string far = "\"Far\"\n" + DataLines(30000);
   std::string atBlockEnd = "\"Edge\"\n\"X\"\n";
-  const std::size_t padded = vxformat_internal::kDefaultBlockBytes - 4;
+  const std::size_t padded = vxformat::internal::kDefaultBlockBytes - 4;
   while (padded - atBlockEnd.size() > 99)
     atBlockEnd += "#" + std::string(97, ' ') + "\n";
   atBlockEnd += std::string(padded - atBlockEnd.size() - 1, '#') + "\n1 2\n";
@@ -108,7 +108,7 @@ TEST(CtrlZ, EndsTheFileWhereverItStands) {
   for (const CtrlZCase& c : Cases()) {
     for (std::size_t block : {std::size_t{0}, std::size_t{211}, std::size_t{4096}}) {
       SCOPED_TRACE(std::string(c.what) + (block ? ", blocks of " + std::to_string(block) : ""));
-      vxformat_internal::ReaderTuning tuning;
+      vxformat_testing::ReadSettings tuning;
       if (block != 0)
         tuning.blockBytes = block;
       const ImportRead read = ReadAsImport(c.bytes, tuning);

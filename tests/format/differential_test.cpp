@@ -1,7 +1,7 @@
 // The fast reader against the plain reference reader on seeded random
 // files, lines and tokens: every HeaderInfo field and every stored value
 // must agree to the bit.
-#include "datafile.h"
+#include "vxformat/datafile.h"
 #include "escape.h"
 #include "nasty_files.h"
 #include "number.h"
@@ -13,6 +13,10 @@
 
 #include <string>
 #include <vector>
+
+using vxformat::IsThreeValueLine;
+using vxformat::ParseThreeValues;
+using vxformat::ParseTwoValues;
 
 namespace {
 
@@ -33,7 +37,7 @@ TEST(Differential, FilesReadAlike) {
     const std::string bytes = files.File();
     // Small blocks for a third of the files, so that boundaries fall inside
     // CR LF pairs, numbers and pieces.
-    vxformat_internal::ReaderTuning tuning;
+    vxformat_testing::ReadSettings tuning;
     if (i % 3 == 0)
       tuning.blockBytes = 202 + static_cast<std::size_t>(i % 311);
     const ImportRead fast = ReadAsImport(bytes, tuning);
@@ -50,7 +54,7 @@ TEST(Differential, FilesReadAlike) {
 // The fast parsers on the lines they are made for and on lines that almost
 // fit: each parser this machine has, alone, reads what the reference reads.
 TEST(Differential, RegularFilesReadAlikeByEveryParser) {
-  const std::vector<vxformat_internal::LineParser> parsers = LineParsersOfThisMachine();
+  const std::vector<vxformat::internal::LineParser> parsers = LineParsersOfThisMachine();
 #if defined(__i386__) || defined(__x86_64__)
   ASSERT_GE(parsers.size(), 2u) << "no vector parser on this x86 machine";
 #endif
@@ -58,8 +62,8 @@ TEST(Differential, RegularFilesReadAlikeByEveryParser) {
   for (int i = 0; i < kFiles / 4; ++i) {
     const std::string bytes = files.RegularFile();
     const ImportRead plain = ReadWithReference(bytes);
-    for (vxformat_internal::LineParser parser : parsers) {
-      vxformat_internal::ReaderTuning tuning;
+    for (vxformat::internal::LineParser parser : parsers) {
+      vxformat_testing::ReadSettings tuning;
       tuning.lineParser = parser;
       if (i % 3 == 0)
         tuning.blockBytes = 202 + static_cast<std::size_t>(i % 311);
@@ -91,7 +95,7 @@ TEST(Differential, TokensConvertAlike) {
   NastyFiles tokens(99);
   for (int i = 0; i < kLines; ++i) {
     const std::string token = (i % 5 == 0 ? " \t" : "") + tokens.Number() + "\t";
-    const double fast = vxformat_internal::ConvertToken(token.data(), token.data() + token.size());
+    const double fast = vxformat::internal::ConvertToken(token.data(), token.data() + token.size());
     ASSERT_TRUE(SameBits(fast, reference::ConvertToken(token))) << EscapeString(token);
   }
 }

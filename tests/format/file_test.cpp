@@ -1,8 +1,8 @@
 // Whole files through both passes, as the import driver makes them.
 #include "address_space_cap.h"
-#include "datafile.h"
+#include "vxformat/datafile.h"
 #include "escape.h"
-#include "import_read.h"
+#include "vxformat/import_read.h"
 #include "read_checks.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,12 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+using vxformat::ColumnArrays;
+using vxformat::HeaderInfo;
+using vxformat::ReadDataFile;
+using vxformat::ReadOutcome;
+using vxformat::ReadResult;
 
 namespace {
 
@@ -120,13 +126,13 @@ TEST(ReadFile, FileThatGrewBetweenThePasses) {
   std::fputs("\"M\"\n1 2\n3 4\n", file);
   std::rewind(file);
   HeaderInfo info{};
-  ASSERT_EQ(ScanHeader(file, info), 1);
+  ASSERT_EQ(vxformat_testing::ScanHeader(file, info), 1);
   ASSERT_EQ(info.dataLineCount, 2);
   std::fseek(file, 0, SEEK_END);
   std::fputs("5 6\n7 8\n", file);
   // A guard row after the two the scan counted must stay as it is.
   double x[3] = {0, 0, -1}, y[3] = {0, 0, -1};
-  EXPECT_EQ(ReadDataLines(file, x, y, nullptr, false, 2), 2u);
+  EXPECT_EQ(vxformat_testing::ReadDataLines(file, x, y, nullptr, false, 2), 2u);
   EXPECT_EQ(x[1], 3);
   EXPECT_EQ(x[2], -1);
   EXPECT_EQ(y[2], -1);
@@ -175,7 +181,7 @@ TEST(ReadFile, BlockSizeChangesNothing) {
   ASSERT_EQ(whole.scanResult, 1);
   for (std::size_t block = 202; block < 330; block += 9) {
     SCOPED_TRACE(block);
-    vxformat_internal::ReaderTuning tuning;
+    vxformat_testing::ReadSettings tuning;
     tuning.blockBytes = block;
     const ImportRead read = ReadAsImport(bytes, tuning);
     EXPECT_EQ(read.info.dataLineCount, whole.info.dataLineCount);
@@ -212,7 +218,7 @@ TEST(ReadDataFile, TellsHowTheReadEnded) {
   };
   for (const OutcomeCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c));
-    vxformat_internal::ReaderTuning tuning;
+    vxformat_testing::ReadSettings tuning;
     tuning.maxDataLineCount = c.maxDataLines;
     const ImportRead read = ReadAsImport(c.bytes, tuning);
     EXPECT_EQ(read.outcome, c.outcome);
@@ -254,7 +260,7 @@ TEST(ReadDataFile, ARefusedFileLeavesNoArrays) {
     std::rewind(scratch.get());
     ReadDataFile(scratch.get(), "", info, columns);
   }
-  EXPECT_EQ(Arrays(columns), "none, 0 rows");
+  EXPECT_EQ(Arrays(columns), "none");
 }
 
 // Arrays that cannot be had are told from a file out of the format: the
@@ -279,9 +285,8 @@ TEST(ReadDataFile, NoMemoryForTheArrays) {
     read = ReadDataFile(scratch.get(), "", info, columns);
   }
   EXPECT_EQ(read.outcome, ReadOutcome::kNoMemory);
-  EXPECT_EQ(read.rowsStored, 0u);
   EXPECT_EQ(info.dataLineCount, kRows);
-  EXPECT_EQ(Arrays(columns), "none, 0 rows");
+  EXPECT_EQ(Arrays(columns), "none");
 }
 
 }  // namespace

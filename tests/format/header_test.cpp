@@ -1,6 +1,6 @@
 // The header scan: the first-line test, the titles by line number, the line
 // pieces as the titles and counts show them, and the three-value test.
-#include "datafile.h"
+#include "vxformat/datafile.h"
 #include "escape.h"
 #include "read_checks.h"
 
@@ -9,6 +9,10 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+
+using vxformat::IsNumericChar;
+using vxformat::IsThreeValueLine;
+using vxformat::NUMERIC_CHARS;
 
 namespace {
 
@@ -204,7 +208,7 @@ TEST(ScanHeader, CountsDataLinesAndTestsTheFirstForThreeValues) {
 }
 
 TEST(ScanHeader, CountStopsAtItsLimitAndSaysSo) {
-  vxformat_internal::ReaderTuning tuning;
+  vxformat_testing::ReadSettings tuning;
   tuning.maxDataLineCount = 3;
   const ImportRead exact = ReadAsImport("\"M\"\n1 2\n3 4\n5 6\n", tuning);
   EXPECT_EQ(exact.info.dataLineCount, 3);

@@ -7,7 +7,7 @@
 
 namespace {
 
-using vxformat_internal::kIntegerPowers;
+using vxformat::internal::kIntegerPowers;
 
 // Weighted toward what matters: numeric characters and separators.
 const char kJunk[] = "0123456789+-.+-.    \t\t,,;ee EwW\"\"\r\r\n\x1a ax:";

@@ -4,7 +4,7 @@
 // could go wrong: at a long line, near the end, or near the limit.
 #include "numeric_lines.h"
 
-#include "datafile.h"
+#include "vxformat/datafile.h"
 #include "escape.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +13,18 @@
 #include <string>
 #include <vector>
 
+using vxformat::IsNumericChar;
+using vxformat::MAX_LINE_CHARS;
+
 namespace {
 
-using vxformat_internal::CountedLines;
-using vxformat_internal::LineCounter;
+using vxformat::internal::CountedLines;
+using vxformat::internal::LineCounter;
 
 std::vector<LineCounter> CountersOfThisMachine() {
   std::vector<LineCounter> counters;
   for (LineCounter counter : {LineCounter::kSse2, LineCounter::kSse2Popcnt, LineCounter::kAvx2}) {
-    if (vxformat_internal::HasLineCounter(counter))
+    if (vxformat::internal::HasLineCounter(counter))
       counters.push_back(counter);
   }
   return counters;
@@ -67,7 +70,7 @@ std::string Mistake(const std::string& bytes, std::size_t most, const CountedLin
 
 void ExpectCountedAlike(const std::string& bytes, std::size_t most) {
   for (LineCounter counter : CountersOfThisMachine()) {
-    const CountedLines counted = vxformat_internal::NumericLineCounter(counter)(
+    const CountedLines counted = vxformat::internal::NumericLineCounter(counter)(
         bytes.data(), bytes.data() + bytes.size(), most);
     EXPECT_EQ(Mistake(bytes, most, counted), "")
         << "counter " << static_cast<int>(counter) << ", most " << most << ": "
@@ -91,7 +94,7 @@ TEST(NumericLines, EveryCounterOfThisMachineIsThere) {
   const std::vector<LineCounter> counters = CountersOfThisMachine();
   ASSERT_FALSE(counters.empty());
   EXPECT_EQ(counters.front(), LineCounter::kSse2);
-  EXPECT_TRUE(vxformat_internal::HasLineCounter(vxformat_internal::BestLineCounter()));
+  EXPECT_TRUE(vxformat::internal::HasLineCounter(vxformat::internal::BestLineCounter()));
 }
 
 // Every byte value as the first byte of a line at every place of a step:

@@ -1,5 +1,5 @@
 // The line parsers and the conversion of a token to a double.
-#include "datafile.h"
+#include "vxformat/datafile.h"
 #include "escape.h"
 #include "fixed_point.h"
 #include "number.h"
@@ -13,6 +13,9 @@
 #include <limits>
 #include <ostream>
 #include <string>
+
+using vxformat::ParseThreeValues;
+using vxformat::ParseTwoValues;
 
 namespace {
 
@@ -145,7 +148,30 @@ TEST(ConvertToken, FollowsTheDecimalGrammarOnly) {
   };
   for (const ConversionCase& c : cases) {
     const char* end = c.token + std::strlen(c.token);
-    const double value = vxformat_internal::ConvertToken(c.token, end);
+    const double value = vxformat::internal::ConvertToken(c.token, end);
+    EXPECT_TRUE(SameBits(value, c.value)) << c.token;
+  }
+}
+
+// Beyond the range, the order of magnitude decides between infinity and
+// zero: every zero between the full stop and the first digit lowers it, not
+// only the first. Longer than a line of the format, but from-csv reads such
+// numbers, through the same rule.
+TEST(ConvertToken, OutOfRangeCountsEveryLeadingZeroOfTheFraction) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::string zeros(400, '0');
+  const struct {
+    std::string token;
+    double value;
+  } cases[] = {
+      {"0." + zeros + "1e50", 0.0},   // 1e-351
+      {"0." + zeros + "1e720", inf},  // 1e319
+      {zeros + "1e320", inf},         // leading zeros of the integer count for nothing
+      {"-0." + zeros + "5e-1", -0.0},
+  };
+  for (const auto& c : cases) {
+    const double value =
+        vxformat::internal::ConvertToken(c.token.data(), c.token.data() + c.token.size());
     EXPECT_TRUE(SameBits(value, c.value)) << c.token;
   }
 }
@@ -206,20 +232,21 @@ TEST(ConvertNumericRun, PaddedAndPlainAgree) {
     const std::size_t size = std::strlen(run);
     // The padded form may load kReadAhead bytes past the end: give it digits
     // there, which it must not take.
-    std::string padded = std::string(run) + std::string(vxformat_internal::kReadAhead, '9');
+    std::string padded = std::string(run) + std::string(vxformat::internal::kReadAhead, '9');
     const char* paddedEnd = padded.data() + size;
     double plainValue = kUntouched, paddedValue = kUntouched;
     const char* plainStop = nullptr;
     const char* paddedStop = nullptr;
-    const bool plain = vxformat_internal::ConvertRun(run, run + size, false, plainValue, plainStop);
+    const bool plain =
+        vxformat::internal::ConvertRun(run, run + size, false, plainValue, plainStop);
     const bool fast =
-        vxformat_internal::ConvertRun(padded.data(), paddedEnd, true, paddedValue, paddedStop);
+        vxformat::internal::ConvertRun(padded.data(), paddedEnd, true, paddedValue, paddedStop);
     ASSERT_EQ(plain, fast);
     if (!plain)
       continue;
     EXPECT_TRUE(SameBits(paddedValue, plainValue)) << "padded";
     EXPECT_EQ(plainStop - run, paddedStop - padded.data());
-    EXPECT_TRUE(SameBits(plainValue, vxformat_internal::ConvertToken(run, plainStop)))
+    EXPECT_TRUE(SameBits(plainValue, vxformat::internal::ConvertToken(run, plainStop)))
         << "ConvertToken";
   }
 }

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "datafile_tuning.h"
 #include "read_checks.h"
 #include "read_comparison.h"
 
@@ -29,9 +28,9 @@ TEST(ReadInParts, AReadThatFailsInAPartReadsAsInOnePiece) {
   // count of its rows to fall short of.
   for (const std::uint64_t failsAt : {third / 2, third + third / 2, 2 * third + third / 2}) {
     SCOPED_TRACE("a read fails from byte " + std::to_string(failsAt));
-    vxformat_internal::ReaderTuning tuning;
+    vxformat_testing::ReadSettings tuning;
     tuning.blockBytes = 3 * 1024;
-    tuning.partBytes = third;
+    tuning.parts = 3;
     int partsRead = 0;
     tuning.partsRead = &partsRead;
     bool failed = false;

@@ -1,11 +1,11 @@
 // The read-back verdict held to the reader itself: files written through
 // the writer with the verdict watching are read back as an import reads
 // them, and what the read gives decides what the verdict must have said.
-#include "read_back.h"
+#include "vxformat/read_back.h"
 
-#include "import_read.h"
 #include "read_fixture.h"
-#include "writer.h"
+#include "vxformat/import_read.h"
+#include "vxformat/writer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,19 @@
 #include <vector>
 
 namespace {
+
+using vxformat::ColumnArrays;
+using vxformat::DataFileWriter;
+using vxformat::FormatFixed;
+using vxformat::HeaderInfo;
+using vxformat::kMaxFixedChars;
+using vxformat::ParseTwoValues;
+using vxformat::PieceKind;
+using vxformat::PieceView;
+using vxformat::ReadDataFile;
+using vxformat::ReadObserver;
+using vxformat::ReadOutcome;
+using vxformat::ReadResult;
 
 struct GivenCell {
   bool number;
@@ -152,6 +165,7 @@ Verdict Truth(const Given& given, const std::string& bytes, bool exact) {
   const ReadResult result = ReadDataFile(scratch.get(), "", info, read, origins);
   Verdict truth;
   const bool inFormat = result.outcome == ReadOutcome::kRead;
+  const std::size_t rowsRead = inFormat ? static_cast<std::size_t>(info.dataLineCount) : 0;
   const char* const slots[] = {info.mainTitle, info.xTitle, info.yTitle, info.zTitle};
   std::uint64_t line = 1;  // where the writer's line being looked at starts
   for (std::size_t t = 0; t <= given.columnTitles.size(); ++t) {
@@ -185,7 +199,7 @@ Verdict Truth(const Given& given, const std::string& bytes, bool exact) {
       anyOther = true;
       firstOther = r;
     }
-    const bool atItsPlace = inFormat && r < result.rowsStored && r < origins.origins.size() &&
+    const bool atItsPlace = inFormat && r < rowsRead && r < origins.origins.size() &&
                             origins.origins[r].first == line && origins.origins[r].second == 0;
     std::uint64_t lost = 0;
     for (std::size_t c = 0; c < given.rows[r].size(); ++c) {
@@ -216,7 +230,7 @@ Verdict Truth(const Given& given, const std::string& bytes, bool exact) {
     truth.firstRow = firstOther;
     truth.values += 0;
   }
-  const bool otherRows = inFormat && result.rowsStored != given.rows.size();
+  const bool otherRows = inFormat && rowsRead != given.rows.size();
   truth.allBack = truth.titles == 0 && truth.values == 0 && !otherWidth && !otherRows;
   return truth;
 }

@@ -26,37 +26,36 @@ inline testing::AssertionResult SameBits(double came, double expected) {
 }
 
 // Failures name the outcome, not its number.
-inline void PrintTo(ReadOutcome outcome, std::ostream* out) {
+inline void PrintTo(vxformat::ReadOutcome outcome, std::ostream* out) {
   switch (outcome) {
-    case ReadOutcome::kRead:
+    case vxformat::ReadOutcome::kRead:
       *out << "kRead";
       return;
-    case ReadOutcome::kNotInFormat:
+    case vxformat::ReadOutcome::kNotInFormat:
       *out << "kNotInFormat";
       return;
-    case ReadOutcome::kTooManyDataLines:
+    case vxformat::ReadOutcome::kTooManyDataLines:
       *out << "kTooManyDataLines";
       return;
-    case ReadOutcome::kNoMemory:
+    case vxformat::ReadOutcome::kNoMemory:
       *out << "kNoMemory";
       return;
-    case ReadOutcome::kReadError:
+    case vxformat::ReadOutcome::kReadError:
       *out << "kReadError";
       return;
   }
   *out << "ReadOutcome " << static_cast<int>(outcome);
 }
 
-// Which column arrays exist and their length, as one line: "x y, 4 rows",
-// "x y z, 3 rows" or "none, 0 rows".
-inline std::string Arrays(const ColumnArrays& columns) {
+// Which column arrays exist, as one line: "x y", "x y z" or "none".
+inline std::string Arrays(const vxformat::ColumnArrays& columns) {
   std::string shown;
   const char* const names[] = {"x", "y", "z"};
   for (unsigned c = 0; c < 3; ++c) {
     if (columns.column(c) != nullptr)
       shown += shown.empty() ? names[c] : std::string(" ") + names[c];
   }
-  return (shown.empty() ? "none" : shown) + ", " + std::to_string(columns.rows()) + " rows";
+  return shown.empty() ? "none" : shown;
 }
 
 // The rows of the column arrays, each as its two or three values.
@@ -80,12 +79,12 @@ inline ImportRead Checked(ImportRead read) {
 }
 
 inline ImportRead ReadAsImport(std::string_view bytes,
-                               const vxformat_internal::ReaderTuning& tuning = {}) {
+                               const vxformat_testing::ReadSettings& tuning = {}) {
   return Checked(ReadBytesAsImport(bytes, tuning));
 }
 
 inline ImportRead ReadWithCapacity(std::string_view bytes, std::size_t rowCapacity,
-                                   const vxformat_internal::ReaderTuning& tuning = {}) {
+                                   const vxformat_testing::ReadSettings& tuning = {}) {
   return Checked(ReadBytesWithCapacity(bytes, rowCapacity, tuning));
 }
 

@@ -7,6 +7,9 @@
 #include "escape.h"
 #include "reference_reader.h"
 
+using vxformat::HeaderInfo;
+using vxformat::ReadOutcome;
+
 namespace {
 
 std::string Shown(long long value) {

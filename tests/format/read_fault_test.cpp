@@ -2,10 +2,10 @@
 // end of the file, a file that cannot be read again from its start is no
 // file of zeros, and a file that changes between the passes gives the rows
 // it has when the data pass reads it.
-#include "column_arrays.h"
-#include "datafile_tuning.h"
+#include "vxformat/column_arrays.h"
+#include "vxformat_testing/tuned_read.h"
 #include "escape.h"
-#include "import_read.h"
+#include "vxformat/import_read.h"
 #include "read_checks.h"
 #include "read_comparison.h"
 
@@ -17,7 +17,6 @@
 #include <ostream>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -25,6 +24,11 @@
 #else
 #include <unistd.h>
 #endif
+
+using vxformat::ColumnArrays;
+using vxformat::HeaderInfo;
+using vxformat::ReadOutcome;
+using vxformat::ReadResult;
 
 namespace {
 
@@ -44,18 +48,17 @@ struct StreamRead {
   std::string arrays;
 };
 
-StreamRead ReadStream(std::FILE* file, const vxformat_internal::ReaderTuning& tuning = {}) {
+StreamRead ReadStream(std::FILE* file, const vxformat_testing::ReadSettings& tuning = {}) {
   StreamRead read{};
   ColumnArrays columns;
-  read.result = vxformat_internal::ReadDataFileTuned(file, "", read.info, columns, tuning);
+  read.result = vxformat_testing::ReadDataFile(file, "", read.info, columns, tuning);
   read.arrays = Arrays(columns);
   return read;
 }
 
 void ExpectReadError(const StreamRead& read) {
   EXPECT_EQ(read.result.outcome, ReadOutcome::kReadError);
-  EXPECT_EQ(read.result.rowsStored, 0u);
-  EXPECT_EQ(read.arrays, "none, 0 rows");
+  EXPECT_EQ(read.arrays, "none");
 }
 
 // Before, a failed read ended the scan as the end of the file does: an
@@ -87,7 +90,7 @@ TEST(ReadFault, AReadThatFailsInTheDataPassStoresNothing) {
   ASSERT_NE(file, nullptr) << scratch.path();
   std::fputs("\"M\"\n1 2\n3 4\n", file);
   std::rewind(file);
-  vxformat_internal::ReaderTuning tuning;
+  vxformat_testing::ReadSettings tuning;
   bool replaced = false;
   tuning.betweenPasses = [&](std::FILE* stream) {
     const int unreadable = open(kUnreadable, O_RDONLY);
@@ -171,7 +174,7 @@ TEST(ReadFault, AFileThatChangedBetweenThePassesGivesTheRowsItHas) {
   };
   for (const ChangeCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c));
-    vxformat_internal::ReaderTuning tuning;
+    vxformat_testing::ReadSettings tuning;
     bool rewritten = false;
     tuning.betweenPasses = [&](std::FILE* file) { rewritten = Rewrite(file, c.after); };
     const ImportRead read = ReadAsImport(c.before, tuning);
@@ -254,9 +257,9 @@ TEST(ReadFault, AFileChangedBetweenThePassesReadsInPartsAsInOnePiece) {
     ImportRead reads[2];
     int partsRead[2] = {0, 0};
     for (int k = 0; k < 2; ++k) {
-      vxformat_internal::ReaderTuning tuning;
+      vxformat_testing::ReadSettings tuning;
       tuning.blockBytes = 1024;
-      tuning.partBytes = k == 0 ? 0 : before.size() / 3;
+      tuning.parts = k == 0 ? 1 : 3;
       tuning.partsRead = &partsRead[k];
       bool changed = false;
       tuning.betweenPasses = [&](std::FILE* file) {
@@ -273,9 +276,7 @@ TEST(ReadFault, AFileChangedBetweenThePassesReadsInPartsAsInOnePiece) {
     }
     EXPECT_EQ(ReadDifferences(reads[1], reads[0]), "");
     EXPECT_EQ(partsRead[0], 1);
-    if (std::thread::hardware_concurrency() >= 3) {
-      EXPECT_EQ(partsRead[1], c.partsStand ? 3 : 1);
-    }
+    EXPECT_EQ(partsRead[1], c.partsStand ? 3 : 1);
   }
 }
 

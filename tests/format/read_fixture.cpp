@@ -9,6 +9,12 @@
 #include <random>
 #include <system_error>
 
+using vxformat::ColumnArrays;
+using vxformat::HeaderInfo;
+using vxformat::ReadOutcome;
+using vxformat::ReadResult;
+using vxformat::StartTitles;
+
 std::filesystem::path NewScratchPath(std::string_view stem, std::string_view extension) {
   static std::atomic<unsigned> counter{0};
   static const unsigned processTag = std::random_device{}();
@@ -43,23 +49,23 @@ bool WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
   return !stream.fail();
 }
 
-std::vector<vxformat_internal::LineParser> LineParsersOfThisMachine() {
-  using vxformat_internal::LineParser;
+std::vector<vxformat::internal::LineParser> LineParsersOfThisMachine() {
+  using vxformat::internal::LineParser;
   std::vector<LineParser> parsers;
   for (LineParser parser : {LineParser::kScalar, LineParser::kSsse3, LineParser::kAvx2}) {
-    if (vxformat_internal::HasLineParser(parser))
+    if (vxformat::internal::HasLineParser(parser))
       parsers.push_back(parser);
   }
   return parsers;
 }
 
-const char* LineParserName(vxformat_internal::LineParser parser) {
+const char* LineParserName(vxformat::internal::LineParser parser) {
   switch (parser) {
-    case vxformat_internal::LineParser::kScalar:
+    case vxformat::internal::LineParser::kScalar:
       return "scalar";
-    case vxformat_internal::LineParser::kSsse3:
+    case vxformat::internal::LineParser::kSsse3:
       return "SSSE3";
-    case vxformat_internal::LineParser::kAvx2:
+    case vxformat::internal::LineParser::kAvx2:
       return "AVX2";
   }
   return "?";
@@ -116,29 +122,29 @@ ImportRead ReadStored(std::string_view bytes, Pass pass) {
 
 }  // namespace
 
-ImportRead ReadBytesAsImport(std::string_view bytes,
-                             const vxformat_internal::ReaderTuning& tuning) {
+ImportRead ReadBytesAsImport(std::string_view bytes, const vxformat_testing::ReadSettings& tuning) {
   return ReadStored(bytes, [&](std::FILE* file, const std::string& path, ImportRead& read) {
     // Named, as the import names its file: a large one reads in parts.
-    vxformat_internal::ReaderTuning named = tuning;
+    vxformat_testing::ReadSettings named = tuning;
     if (named.path == nullptr)
       named.path = path.c_str();
     ColumnArrays columns;
     const ReadResult result =
-        vxformat_internal::ReadDataFileTuned(file, kUnwritten, read.info, columns, named);
+        vxformat_testing::ReadDataFile(file, kUnwritten, read.info, columns, named);
     read.outcome = result.outcome;
     read.scanResult = result.outcome == ReadOutcome::kNotInFormat ? 0 : 1;
-    read.stored = result.rowsStored;
-    read.x = Rows(columns.x(), columns.rows());
-    read.y = Rows(columns.y(), columns.rows());
-    read.z = Rows(columns.z(), columns.rows());
+    // The rows read are the count the read leaves; the arrays hold as many.
+    read.stored = result.ok() ? static_cast<std::size_t>(read.info.dataLineCount) : 0;
+    read.x = Rows(columns.x(), read.stored);
+    read.y = Rows(columns.y(), read.stored);
+    read.z = Rows(columns.z(), read.stored);
   });
 }
 
 ImportRead ReadBytesWithCapacity(std::string_view bytes, std::size_t rowCapacity,
-                                 const vxformat_internal::ReaderTuning& tuning) {
+                                 const vxformat_testing::ReadSettings& tuning) {
   return ReadStored(bytes, [&](std::FILE* file, const std::string&, ImportRead& read) {
-    read.scanResult = vxformat_internal::ScanHeaderTuned(file, read.info, tuning);
+    read.scanResult = vxformat_testing::ScanHeader(file, read.info, tuning);
     if (read.scanResult != 1)
       return;
     read.outcome = ReadOutcome::kRead;
@@ -153,8 +159,8 @@ ImportRead ReadBytesWithCapacity(std::string_view bytes, std::size_t rowCapacity
     if (read.info.hasZ)
       read.z.assign(rows, 0.0);
     std::rewind(file);
-    read.stored = vxformat_internal::ReadDataLinesTuned(file, read.x.data(), read.y.data(),
-                                                        read.info.hasZ ? read.z.data() : nullptr,
-                                                        read.info.hasZ, rowCapacity, tuning);
+    read.stored = vxformat_testing::ReadDataLines(file, read.x.data(), read.y.data(),
+                                                  read.info.hasZ ? read.z.data() : nullptr,
+                                                  read.info.hasZ, rowCapacity, tuning);
   });
 }

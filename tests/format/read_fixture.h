@@ -5,9 +5,9 @@
 #ifndef VX_TESTS_FORMAT_READ_FIXTURE_H
 #define VX_TESTS_FORMAT_READ_FIXTURE_H
 
-#include "datafile.h"
-#include "datafile_tuning.h"
-#include "import_read.h"
+#include "vxformat/datafile.h"
+#include "vxformat_testing/tuned_read.h"
+#include "vxformat/import_read.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,9 +24,9 @@
 inline constexpr char kUnwritten[] = "<unwritten>";
 
 struct ImportRead {
-  ReadOutcome outcome = ReadOutcome::kNotInFormat;
+  vxformat::ReadOutcome outcome = vxformat::ReadOutcome::kNotInFormat;
   int scanResult = -1;  // what the header scan said: 1 in the format, 0 not
-  HeaderInfo info{};
+  vxformat::HeaderInfo info{};
   std::vector<double> x, y, z;  // the column arrays, dataLineCount rows each
   std::size_t stored = 0;       // the rows the data pass stored
   // Empty, or why the fixture itself could not make the read.
@@ -65,22 +65,22 @@ bool ReadBytes(const std::filesystem::path& path, std::string& bytes);
 bool WriteBytes(const std::filesystem::path& path, std::string_view bytes);
 
 // Every title field given the starting content kUnwritten.
-void FillTitles(HeaderInfo& info);
+void FillTitles(vxformat::HeaderInfo& info);
 
 // The bytes read as the import driver reads them (ReadDataFile), with the
 // scratch file's name unless the tuning names a file.
 ImportRead ReadBytesAsImport(std::string_view bytes,
-                             const vxformat_internal::ReaderTuning& tuning = {});
+                             const vxformat_testing::ReadSettings& tuning = {});
 
 // The scan, then the data pass with room for `rowCapacity` rows only, no
 // more than the scan counted.
 ImportRead ReadBytesWithCapacity(std::string_view bytes, std::size_t rowCapacity,
-                                 const vxformat_internal::ReaderTuning& tuning = {});
+                                 const vxformat_testing::ReadSettings& tuning = {});
 
 // The line parsers that this build and this CPU have, the scalar one
 // first, and each one's name.
-std::vector<vxformat_internal::LineParser> LineParsersOfThisMachine();
-const char* LineParserName(vxformat_internal::LineParser parser);
+std::vector<vxformat::internal::LineParser> LineParsersOfThisMachine();
+const char* LineParserName(vxformat::internal::LineParser parser);
 
 // The bits of a value: two reads agree only when every bit does.
 inline std::uint64_t Bits(double value) {

@@ -1,6 +1,6 @@
 // An observed read: every piece of both passes shown where it lies in the
 // file, and the same read as when nobody watches.
-#include "read_observer.h"
+#include "vxformat/read_observer.h"
 
 #include "escape.h"
 #include "nasty_files.h"
@@ -13,6 +13,11 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+using vxformat::PieceKind;
+using vxformat::PieceView;
+using vxformat::ReadObserver;
+using vxformat::ReadOutcome;
 
 namespace {
 
@@ -87,7 +92,7 @@ class Recorder : public ReadObserver {
 };
 
 ImportRead ObservedRead(const std::string& bytes, Recorder& recorder,
-                        vxformat_internal::ReaderTuning tuning = {}) {
+                        vxformat_testing::ReadSettings tuning = {}) {
   tuning.observer = &recorder;
   return Checked(ReadBytesAsImport(bytes, tuning));
 }
@@ -157,7 +162,7 @@ TEST(ReadObserver, ChangesNothingAndMissesNothing) {
   NastyFiles files(31337);
   for (int i = 0; i < 2000; ++i) {
     const std::string bytes = files.File();
-    vxformat_internal::ReaderTuning tuning;
+    vxformat_testing::ReadSettings tuning;
     if (i % 2 == 0)
       tuning.blockBytes = 202 + static_cast<std::size_t>(i % 173);
     Recorder recorder;
@@ -209,8 +214,8 @@ TEST(ReadObserver, ReadsWhatEachLineParserReads) {
     const std::string bytes = files.RegularFile();
     Recorder recorder;
     const ImportRead observed = ObservedRead(bytes, recorder);
-    for (vxformat_internal::LineParser parser : LineParsersOfThisMachine()) {
-      vxformat_internal::ReaderTuning tuning;
+    for (vxformat::internal::LineParser parser : LineParsersOfThisMachine()) {
+      vxformat_testing::ReadSettings tuning;
       tuning.lineParser = parser;
       ASSERT_EQ(ReadDifferences(observed, Checked(ReadBytesAsImport(bytes, tuning))), "")
           << LineParserName(parser) << ", file " << i << ": " << EscapeString(bytes);

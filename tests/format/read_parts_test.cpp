@@ -1,7 +1,7 @@
 // The data pass of a large file in parts, each on a thread of its own:
 // with the size of a part lowered, small files split into two to four
 // parts, and every one reads to the bit as the pass in one piece reads it.
-#include "datafile_tuning.h"
+#include "vxformat_testing/tuned_read.h"
 #include "escape.h"
 #include "read_checks.h"
 #include "read_comparison.h"
@@ -10,8 +10,9 @@
 
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
+
+using vxformat::ReadOutcome;
 
 namespace {
 
@@ -99,20 +100,19 @@ std::vector<NamedFile> FilesToSplit() {
 }
 
 TEST(ReadInParts, EveryFileReadsAsInOnePiece) {
-  const unsigned processors = std::thread::hardware_concurrency();
   for (const NamedFile& file : FilesToSplit()) {
     for (int parts = 2; parts <= 4; ++parts) {
       SCOPED_TRACE(file.name + " in " + std::to_string(parts) + " parts");
-      vxformat_internal::ReaderTuning tuning;
+      vxformat_testing::ReadSettings tuning;
       tuning.blockBytes = 1024;
-      tuning.partBytes = 0;  // none
+      tuning.parts = 1;
       const ImportRead whole = ReadAsImport(file.bytes, tuning);
       int partsRead = 0;
-      tuning.partBytes = file.bytes.size() / static_cast<unsigned>(parts);
+      tuning.parts = parts;
       tuning.partsRead = &partsRead;
       const ImportRead inParts = ReadAsImport(file.bytes, tuning);
       EXPECT_EQ(ReadDifferences(inParts, whole), "") << EscapeString(file.bytes.substr(0, 400));
-      if (file.splits && processors >= static_cast<unsigned>(parts)) {
+      if (file.splits) {
         EXPECT_EQ(partsRead, parts);
       } else if (whole.outcome == ReadOutcome::kRead) {
         EXPECT_GE(partsRead, 1);

@@ -3,6 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+using vxformat::COLUMN_TITLE_MAX;
+using vxformat::HeaderInfo;
+using vxformat::MAIN_TITLE_MAX;
+using vxformat::MAX_LINE_CHARS;
+
 namespace reference {
 
 namespace {

@@ -6,7 +6,7 @@
 #ifndef VX_TESTS_FORMAT_REFERENCE_READER_H
 #define VX_TESTS_FORMAT_REFERENCE_READER_H
 
-#include "datafile.h"
+#include "vxformat/datafile.h"
 
 #include <cstddef>
 #include <string>
@@ -19,7 +19,7 @@ namespace reference {
 std::vector<std::string> ReadLines(const std::string& fileBytes);
 
 // The header scan over the file's bytes; 1 in the format, 0 not.
-int ScanHeader(const std::string& fileBytes, HeaderInfo& info);
+int ScanHeader(const std::string& fileBytes, vxformat::HeaderInfo& info);
 
 // The data pass; stores at most rowCapacity rows and returns how many.
 std::size_t ReadDataLines(const std::string& fileBytes, double* xColumn, double* yColumn,

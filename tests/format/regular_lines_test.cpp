@@ -3,7 +3,7 @@
 // where it leaves the lines it does not take to the reading by pieces.
 #include "regular_lines.h"
 
-#include "datafile.h"
+#include "vxformat/datafile.h"
 #include "escape.h"
 #include "number.h"
 #include "read_checks.h"
@@ -14,10 +14,13 @@
 #include <string>
 #include <vector>
 
+using vxformat::ParseThreeValues;
+using vxformat::ParseTwoValues;
+
 namespace {
 
-using vxformat_internal::LineParser;
-using vxformat_internal::RowSink;
+using vxformat::internal::LineParser;
+using vxformat::internal::RowSink;
 
 // The lines in a buffer with the room before and after them that the
 // reader's own buffer has, the room filled with digits, so that a parser
@@ -31,8 +34,8 @@ struct Taken {
 // given, as the next block's bytes would.
 Taken Take(LineParser parser, int values, const std::string& lines, std::size_t capacity = 100,
            std::size_t hidden = 0) {
-  const std::size_t before = vxformat_internal::kLookBehind;
-  std::vector<char> buffer(before + lines.size() + vxformat_internal::kReadAhead, '7');
+  const std::size_t before = vxformat::internal::kLookBehind;
+  std::vector<char> buffer(before + lines.size() + vxformat::internal::kReadAhead, '7');
   std::memcpy(buffer.data() + before, lines.data(), lines.size());
   std::vector<double> columns[3];
   for (auto& column : columns)
@@ -40,7 +43,7 @@ Taken Take(LineParser parser, int values, const std::string& lines, std::size_t 
   RowSink rows{{columns[0].data(), columns[1].data(), columns[2].data()}, 0, capacity};
   const char* const begin = buffer.data() + before;
   const char* const stop =
-      vxformat_internal::RegularLines(parser, values)(begin, begin + lines.size() - hidden, rows);
+      vxformat::internal::RegularLines(parser, values)(begin, begin + lines.size() - hidden, rows);
   Taken taken{static_cast<std::size_t>(stop - begin), {}};
   for (std::size_t row = 0; row < rows.row; ++row) {
     std::vector<double> stored;
@@ -74,15 +77,15 @@ void ExpectSameBits(const std::vector<double>& came, const std::vector<double>& 
 }
 
 TEST(RegularLines, TheScalarParserHasNoneAndTheVectorOnesMatchTheCpu) {
-  EXPECT_EQ(vxformat_internal::RegularLines(LineParser::kScalar, 2), nullptr);
-  EXPECT_TRUE(vxformat_internal::HasLineParser(LineParser::kScalar));
+  EXPECT_EQ(vxformat::internal::RegularLines(LineParser::kScalar, 2), nullptr);
+  EXPECT_TRUE(vxformat::internal::HasLineParser(LineParser::kScalar));
 #if !defined(__x86_64__)
   // 32-byte vectors only in the 64-bit build.
-  EXPECT_FALSE(vxformat_internal::HasLineParser(LineParser::kAvx2));
+  EXPECT_FALSE(vxformat::internal::HasLineParser(LineParser::kAvx2));
 #endif
   for (LineParser parser : VectorParsers())
-    EXPECT_NE(vxformat_internal::RegularLines(parser, 2), nullptr) << LineParserName(parser);
-  EXPECT_EQ(vxformat_internal::BestLineParser(), LineParsersOfThisMachine().back());
+    EXPECT_NE(vxformat::internal::RegularLines(parser, 2), nullptr) << LineParserName(parser);
+  EXPECT_EQ(vxformat::internal::BestLineParser(), LineParsersOfThisMachine().back());
 }
 
 // Each line alone: taken whole, with the values that the pieces give it.

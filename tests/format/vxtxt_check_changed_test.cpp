@@ -7,7 +7,6 @@
 #include <string>
 
 #include "check.h"
-#include "datafile_tuning.h"
 #include "findings.h"
 #include "read_fixture.h"
 
@@ -22,13 +21,13 @@ std::string CheckedWhileChanged(const std::string& before, const std::string& af
   {
     FindingReport report(ReportFormat::kText, out.get());
     ImportCheck check(report);
-    vxformat_internal::ReaderTuning tuning;
-    tuning.observer = &check;
-    tuning.betweenPasses = [&](std::FILE*) { EXPECT_TRUE(WriteBytes(path, after)); };
-    HeaderInfo info{};
-    ColumnArrays columns;
-    const ReadResult result =
-        vxformat_internal::ReadDataFileTuned(file, kUnwritten, info, columns, tuning);
+    vxformat_testing::ReadSettings settings;
+    settings.observer = &check;
+    settings.betweenPasses = [&](std::FILE*) { EXPECT_TRUE(WriteBytes(path, after)); };
+    vxformat::HeaderInfo info{};
+    vxformat::ColumnArrays columns;
+    const vxformat::ReadResult result =
+        vxformat_testing::ReadDataFile(file, kUnwritten, info, columns, settings);
     check.Finish(path.string().c_str(), result, info, kUnwritten);
   }
   std::fclose(file);

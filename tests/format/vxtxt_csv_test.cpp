@@ -12,7 +12,11 @@
 #include "escape.h"
 #include "read_fixture.h"
 #include "vxtxt_run.h"
-#include "writer.h"
+#include "vxformat/writer.h"
+
+using vxformat::DataFileWriter;
+using vxformat::FormatFixed;
+using vxformat::kMaxFixedChars;
 
 namespace {
 

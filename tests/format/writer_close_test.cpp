@@ -2,7 +2,7 @@
 // file is closed (as network ones may) makes Close fail after a flush that
 // went well, and a writer that closes without asking would call the file
 // written.
-#include "writer.h"
+#include "vxformat/writer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #if defined(__GLIBC__)
 
 namespace {
+
+using vxformat::DataFileWriter;
 
 // A stream that takes every write and fails, or not, when it is closed.
 struct Sink {

@@ -1,5 +1,5 @@
 // The data file writer: "%f" byte for byte, and the lines of an export.
-#include "writer.h"
+#include "vxformat/writer.h"
 
 #include "read_fixture.h"
 
@@ -15,6 +15,10 @@
 #include <random>
 #include <string>
 #include <vector>
+
+using vxformat::DataFileWriter;
+using vxformat::FormatFixed;
+using vxformat::kMaxFixedChars;
 
 namespace {
 

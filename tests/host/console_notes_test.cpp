@@ -15,7 +15,7 @@
 namespace {
 
 constexpr char kDialogNeedsADisplay[] =
-    "vxhost: the range dialog needs a display; use --silent or --range\n";
+    "vxhost: the range dialog needs a display; without one, import with --silent\n";
 
 struct NoteCase {
   const char* name;

@@ -105,9 +105,14 @@ Grid ReadGrid(HANDLE process, HWND window) {
   return grid;
 }
 
+// How a person closes the grid: its close box, or Escape where the focus
+// is (a display without a window manager draws no close box).
+enum class Close { kCloseBox, kEscape };
+
 // Runs vxhost with --show, reads its grid, closes it the way a person
 // would, and gives what vxhost printed.
-HostRun ShowAndClose(const std::vector<std::string>& args, Grid& grid) {
+HostRun ShowAndClose(const std::vector<std::string>& args, Grid& grid,
+                     Close close = Close::kCloseBox) {
   std::vector<std::string> line = args;
   line.push_back("--show");
   RunningProgram host("vxhost.exe", line);
@@ -115,7 +120,13 @@ HostRun ShowAndClose(const std::vector<std::string>& args, Grid& grid) {
   EXPECT_NE(window, nullptr) << "no grid window came";
   if (window != nullptr) {
     grid = ReadGrid(host.process(), window);
-    PostMessageA(window, WM_CLOSE, 0, 0);
+    if (close == Close::kEscape) {
+      HWND list = FindWindowExA(window, nullptr, WC_LISTVIEWA, nullptr);
+      PostMessageA(list, WM_KEYDOWN, VK_ESCAPE, 0);
+      PostMessageA(list, WM_KEYUP, VK_ESCAPE, 0);
+    } else {
+      PostMessageA(window, WM_CLOSE, 0, 0);
+    }
   }
   return host.Finish();
 }
@@ -164,6 +175,14 @@ TEST(ShowTheWorksheet, AnEmptyWorksheetShowsAnEmptyGrid) {
   EXPECT_EQ(grid.caption, "(untitled) - vxhost");
   EXPECT_EQ(grid.headers, (std::vector<std::string>{"row"}));
   EXPECT_TRUE(grid.rows.empty());
+}
+
+TEST(ShowTheWorksheet, EscapeClosesTheGrid) {
+  const std::string path = WriteFixture("escape.dat", DataFile(2, 2));
+  Grid grid;
+  const HostRun shown = ShowAndClose({"import", path, "--silent"}, grid, Close::kEscape);
+  EXPECT_EQ(shown.exitCode, 0u) << shown.err;
+  EXPECT_EQ(grid.rows.size(), 2u);
 }
 
 // Without --trace the boxes are real; vxhost closes those that come while

@@ -1,12 +1,10 @@
 #include "check.h"
 
-#include "datafile.h"
+#include "vxformat/datafile.h"
 #include "escape.h"
 #include "line_fields.h"
-#include "stream_seek.h"
+#include "vxformat/file_access.h"
 #include "written_number.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +12,15 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+using vxformat::HeaderInfo;
+using vxformat::IsThreeValueLine;
+using vxformat::MAX_LINE_CHARS;
+using vxformat::ParseThreeValues;
+using vxformat::ParseTwoValues;
+using vxformat::PieceKind;
+using vxformat::PieceView;
+using vxformat::ReadResult;
 
 namespace {
 
@@ -577,10 +584,8 @@ void ImportCheck::EndOfTextFinding(const char* path) {
   const std::string start = "a Ctrl-Z (byte 26) ends the file for reading, so ";
   // Only a regular file can be read again; a pipe has given all it had.
   std::FILE* file = std::fopen(path, "rb");
-  struct stat info;
-  const bool reread =
-      file != nullptr && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
-      vxformat_internal::SeekTo(file, static_cast<std::uint64_t>(endOfTextMark_) + 1);
+  const bool reread = file != nullptr && vxformat::IsRegularFile(file) &&
+                      vxformat::SeekTo(file, static_cast<std::uint64_t>(endOfTextMark_) + 1);
   if (!reread) {
     finding.effect = Effect::kDropped;
     finding.reason = start + "what follows it is never read";
@@ -651,7 +656,7 @@ bool ImportCheck::Finish(const char* path, const ReadResult& result, const Heade
     }
     summary.dataLines = info.dataLineCount;
     summary.values = info.valueCount;
-    summary.rowsStored = result.rowsStored;
+    summary.rowsStored = static_cast<std::size_t>(info.dataLineCount);
     const char* const titles[] = {info.mainTitle, info.xTitle, info.yTitle, info.zTitle};
     for (int t = 0; t < 4; ++t)
       summary.titles[t] = std::strcmp(titles[t], unwritten) == 0 ? nullptr : titles[t];

@@ -6,8 +6,8 @@
 #define VX_TOOLS_VXTXT_CHECK_H
 
 #include "findings.h"
-#include "import_read.h"
-#include "read_observer.h"
+#include "vxformat/import_read.h"
+#include "vxformat/read_observer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,20 +16,22 @@
 
 #include "line_fields.h"
 
-class ImportCheck : public ReadObserver {
+class ImportCheck : public vxformat::ReadObserver {
  public:
   explicit ImportCheck(FindingReport& report) : report_(report) {}
 
-  void ScanPiece(const PieceView& piece, int lineNumber, PieceKind kind) override;
-  void DataLine(const PieceView& piece, std::size_t row, const double* values, int count) override;
+  void ScanPiece(const vxformat::PieceView& piece, int lineNumber,
+                 vxformat::PieceKind kind) override;
+  void DataLine(const vxformat::PieceView& piece, std::size_t row, const double* values,
+                int count) override;
   void EndOfTextMark(std::uint64_t offset) override;
 
   // After the read: the findings about the file as a whole, then the
   // summary. `path` is opened again for what lies after a Ctrl-Z; title
   // fields of `info` that still hold `unwritten` were written by no line.
   // True when a finding changes, drops or refuses data.
-  bool Finish(const char* path, const ReadResult& result, const HeaderInfo& info,
-              const char* unwritten);
+  bool Finish(const char* path, const vxformat::ReadResult& result,
+              const vxformat::HeaderInfo& info, const char* unwritten);
 
  private:
   struct Piece;

@@ -2,8 +2,8 @@
 
 #include "escape.h"
 #include "input_file.h"
-#include "read_back.h"
-#include "writer.h"
+#include "vxformat/read_back.h"
+#include "vxformat/writer.h"
 #include "written_number.h"
 
 #include <cerrno>
@@ -12,6 +12,18 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+
+using vxformat::ColumnArrays;
+using vxformat::DataFileWriter;
+using vxformat::FormatFixed;
+using vxformat::HeaderInfo;
+using vxformat::IsNumericChar;
+using vxformat::IsThreeValueLine;
+using vxformat::kBlankMarker;
+using vxformat::kMaxFixedChars;
+using vxformat::MAX_LINE_CHARS;
+using vxformat::ParseThreeValues;
+using vxformat::ParseTwoValues;
 
 namespace {
 

@@ -4,8 +4,8 @@
 #ifndef VX_TOOLS_VXTXT_CSV_H
 #define VX_TOOLS_VXTXT_CSV_H
 
-#include "column_arrays.h"
-#include "datafile.h"
+#include "vxformat/column_arrays.h"
+#include "vxformat/datafile.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -15,8 +15,8 @@
 // The rows an import reads, the column titles as the header row (a title no
 // line wrote is an empty name), every number by "%.17g" so that it reads
 // back to the same double. False when the stream fails.
-bool WriteCsv(const HeaderInfo& info, const ColumnArrays& columns, const char* unwrittenTitle,
-              std::FILE* out);
+bool WriteCsv(const vxformat::HeaderInfo& info, const vxformat::ColumnArrays& columns,
+              const char* unwrittenTitle, std::FILE* out);
 
 struct CsvField {
   std::string text;

@@ -1,9 +1,13 @@
 #include "line_fields.h"
 
-#include "writer.h"
+#include "vxformat/writer.h"
 #include "written_number.h"
 
 #include <string>
+
+using vxformat::kBlankMarker;
+using vxformat::kMissingMarker;
+using vxformat::kUndefinedMarker;
 
 namespace {
 

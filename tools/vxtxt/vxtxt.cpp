@@ -14,12 +14,12 @@
 // data that the import changes or drops, or from-csv --strict found a value
 // that the data file cannot hold.
 #include "check.h"
-#include "column_arrays.h"
+#include "vxformat/column_arrays.h"
 #include "csv.h"
-#include "datafile.h"
+#include "vxformat/datafile.h"
 #include "escape.h"
 #include "findings.h"
-#include "import_read.h"
+#include "vxformat/import_read.h"
 #include "input_file.h"
 #include "vxversion.h"
 
@@ -37,6 +37,13 @@
 #include <fcntl.h>
 #include <io.h>
 #endif
+
+using vxformat::ColumnArrays;
+using vxformat::HeaderInfo;
+using vxformat::ReadDataFile;
+using vxformat::ReadObserver;
+using vxformat::ReadOutcome;
+using vxformat::ReadResult;
 
 namespace {
 

@@ -1,8 +1,9 @@
 #include "written_number.h"
 
+#include "vxformat/magnitude.h"
+
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <system_error>
 
 namespace {
@@ -17,36 +18,6 @@ std::size_t SkipDigits(std::string_view text, std::size_t& at) {
   while (at < text.size() && IsDigit(text[at]))
     ++at;
   return at - start;
-}
-
-// True when the digits of the number (sign already passed) put it far above
-// 1 rather than far below: the order of its first significant digit plus
-// its exponent.
-bool AboveOne(std::string_view digits) {
-  long long order = 0;
-  std::size_t at = 0;
-  bool significant = false;
-  for (; at < digits.size() && IsDigit(digits[at]); ++at) {
-    significant = significant || digits[at] != '0';
-    order += significant;
-  }
-  if (at < digits.size() && digits[at] == '.') {
-    for (++at; at < digits.size() && IsDigit(digits[at]); ++at) {
-      if (!significant && digits[at] == '0')
-        --order;
-      significant = significant || digits[at] != '0';
-    }
-  }
-  long long exponent = 0;
-  if (at < digits.size()) {  // the exponent, whose form the caller checked
-    ++at;
-    const bool negative = digits[at] == '-';
-    at += digits[at] == '-' || digits[at] == '+';
-    for (; at < digits.size() && exponent < 1000000000LL; ++at)
-      exponent = exponent * 10 + (digits[at] - '0');
-    exponent = negative ? -exponent : exponent;
-  }
-  return order + exponent > 0;
 }
 
 }  // namespace
@@ -76,7 +47,7 @@ bool ParseWrittenNumber(std::string_view text, double& value) {
   const std::from_chars_result result =
       std::from_chars(number.data(), number.data() + number.size(), magnitude);
   if (result.ec == std::errc::result_out_of_range)
-    magnitude = AboveOne(number) ? std::numeric_limits<double>::infinity() : 0.0;
+    magnitude = vxformat::OutOfRangeMagnitude(number);
   value = negative ? -magnitude : magnitude;
   return true;
 }

@@ -1,0 +1,147 @@
+#include "read_parts.h"
+
+#include "line_reader.h"
+#include "file_identity.h"
+#include "positional_read.h"
+
+#include <cassert>
+#include <exception>
+#include <thread>
+
+namespace vxformat::internal {
+
+namespace {
+
+// Below this many bytes a part, a thread costs more than it saves.
+constexpr std::uint64_t kPartBytes = 16 * 1024 * 1024;
+
+struct Part {
+  std::uint64_t begin = 0;
+  std::uint64_t bytes = 0;  // LineReader::kWholeFile for the last part
+  std::size_t firstRow = 0;
+  // The rows the scan counted in the part; for the last, the room left.
+  std::size_t rows = 0;
+  std::size_t stored = 0;
+  bool exact = false;  // read as the pass in one piece reads these bytes
+};
+
+// What every part reads with: the one open handle of the file that the
+// scan read, so that no part opens the file's name again and meets another
+// file that took the name meanwhile.
+struct PartContext {
+  const PositionalRead* source;
+  const ColumnArrays* columns;
+  bool hasZ;
+  std::size_t blockBytes;
+  const ReaderTuning* tuning;
+};
+
+bool IsLast(const Part& part) {
+  return part.bytes == LineReader::kWholeFile;
+}
+
+// The rows of a part that is not the last, and only they, then its whole
+// range: a row more, or a range that ends otherwise, is a file that is not
+// the one the scan counted.
+bool ReadAllOfPart(LineReader& reader, const Part& part) {
+  return part.stored == part.rows && reader.CountNumericPieces(1) == 0 &&
+         reader.EndedOnLineFeedAtLimit();
+}
+
+void ReadPart(const PartContext& context, Part& part) noexcept {
+  LineReader reader(*context.source, part.begin, context.blockBytes, part.bytes);
+  const ColumnArrays& c = *context.columns;
+  part.stored = ReadDataLinesFrom(reader, c.x() + part.firstRow, c.y() + part.firstRow,
+                                  context.hasZ ? c.z() + part.firstRow : nullptr, context.hasZ,
+                                  part.rows, *context.tuning);
+  part.exact = (IsLast(part) || ReadAllOfPart(reader, part)) && !reader.ReadFailed();
+}
+
+// The parts between the split points; false when the points do not fit
+// the arrays.
+bool CutParts(const SplitPoints& splits, std::size_t capacity, Part* parts) {
+  const int last = splits.count();
+  for (int k = 0; k <= last; ++k) {
+    Part& part = parts[k];
+    part.begin = k == 0 ? 0 : splits[k - 1].offset;
+    part.firstRow = k == 0 ? 0 : splits[k - 1].linesBefore;
+    if (part.firstRow > capacity)
+      return false;
+    if (k == last) {
+      part.bytes = LineReader::kWholeFile;
+      part.rows = capacity - part.firstRow;
+    } else {
+      // The points lie in file order, each after the part's start.
+      assert(splits[k].offset > part.begin && splits[k].linesBefore >= part.firstRow);
+      part.bytes = splits[k].offset - part.begin;
+      part.rows = splits[k].linesBefore - part.firstRow;
+    }
+  }
+  return true;
+}
+
+// Reads parts 1.. on threads of their own and part 0 on the caller's;
+// false when a thread could not start. Joins every thread it started.
+bool RunParts(const PartContext& context, Part* parts, int count) {
+  std::thread threads[SplitPoints::kMostParts - 1];
+  int started = 0;
+  try {
+    for (; started < count - 1; ++started)
+      threads[started] = std::thread(ReadPart, std::cref(context), std::ref(parts[started + 1]));
+  } catch (const std::exception&) {
+    // Too many threads in the process, or no memory for one.
+  }
+  const bool allStarted = started == count - 1;
+  if (allStarted)
+    ReadPart(context, parts[0]);
+  for (int t = 0; t < started; ++t)
+    threads[t].join();
+  return allStarted;
+}
+
+// As many parts as the file's size and the processors make worth it.
+std::uint64_t PartsWorthReading(std::uint64_t fileBytes) {
+  const std::uint64_t parts = fileBytes / kPartBytes;
+  const unsigned processors = std::thread::hardware_concurrency();
+  return parts < processors ? parts : processors;
+}
+
+}  // namespace
+
+void AimSplits(std::FILE* file, const ReaderTuning& tuning, SplitPoints& splits) {
+  splits.Aim(0, 0);
+  FileIdentity identity;
+  if (tuning.observer != nullptr || tuning.path == nullptr ||
+      !IdentifyRegularFile(file, identity) || std::ftell(file) != 0)
+    return;
+  std::uint64_t parts = tuning.parts > 0 ? static_cast<std::uint64_t>(tuning.parts)
+                                         : PartsWorthReading(identity.bytes);
+  if (parts > static_cast<std::uint64_t>(SplitPoints::kMostParts))
+    parts = SplitPoints::kMostParts;
+  if (parts >= 2)
+    splits.Aim(identity.bytes, static_cast<int>(parts));
+}
+
+bool ReadDataLinesInParts(std::FILE* file, const SplitPoints& splits, ColumnArrays& columns,
+                          std::size_t capacity, bool hasZ, const ReaderTuning& tuning,
+                          ReadHooks* hooks, std::size_t& rows) {
+  const int count = splits.count() + 1;
+  Part parts[SplitPoints::kMostParts];
+  FileIdentity identity;
+  if (count < 2 || !IdentifyRegularFile(file, identity) || !CutParts(splits, capacity, parts))
+    return false;
+  const PositionalRead source(file, hooks);
+  const PartContext context{&source, &columns, hasZ,
+                            tuning.blockBytes / static_cast<std::size_t>(count), &tuning};
+  if (!RunParts(context, parts, count))
+    return false;
+  for (int k = 0; k < count; ++k) {
+    if (!parts[k].exact)
+      return false;
+  }
+  rows = parts[count - 1].firstRow + parts[count - 1].stored;
+  assert(rows <= capacity);
+  return true;
+}
+
+}  // namespace vxformat::internal
