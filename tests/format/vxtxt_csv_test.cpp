@@ -181,6 +181,23 @@ const FromCsvCase kFromCsvCases[] = {
       "after it is read",
       "line 1, column 2: \"c\" lies after a Ctrl-Z, where an import stops reading",
       "line 2, column 1: the row lies after a Ctrl-Z, where an import stops reading"}},
+    // The reader ends the text before a Ctrl-Z with a line feed, into which
+    // a carriage return just before it melts: line 1 still passes its test.
+    {"a carriage return and a Ctrl-Z as the main title",
+     "a,b\n1,2\n",
+     {"--title", "\r\x1a"},
+     "\"\r\x1a\"\r\n\"a\"\r\n\"b\"\r\n1.000000\t2.000000\t\r\n\r\n",
+     {"the main title: \"\\r\\x1a\" holds a Ctrl-Z, which ends the file for an import: nothing "
+      "after it is read",
+      "line 1, column 1: \"a\" lies after a Ctrl-Z, where an import stops reading",
+      "line 1, column 2: \"b\" lies after a Ctrl-Z, where an import stops reading",
+      "line 2, column 1: the row lies after a Ctrl-Z, where an import stops reading"}},
+    // Lines of a CSV ended by CR LF are counted once each.
+    {"CR LF line ends and a text cell",
+     "a,b\r\n1,2\r\n3,x\r\n",
+     {},
+     "\"Untitled (MAIN)\"\r\n\"a\"\r\n\"b\"\r\n1.000000\t2.000000\t\r\n3.000000\tx\t\r\n\r\n",
+     {"line 3, column 2: \"x\" is text: written as it is, it reads back as 0"}},
     {"a Ctrl-Z in the main title",
      "a,b\n1,2\n",
      {"--title", "T\x1a"},
