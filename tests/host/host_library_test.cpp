@@ -232,6 +232,24 @@ TEST(WorksheetLibrary, PlannedPutFailuresCountCallsFromTheLastReset) {
   EXPECT_NE(SheetGetCell(0, &cell, 0, 0, 1, 0), 0);
 }
 
+// A planned failure holds on the quick store of a column rising a row at a
+// time, as an import stores, with nobody listening.
+TEST(WorksheetLibrary, PlannedPutFailuresHoldOnRisingStores) {
+  SheetHandle sheet = VxSheetCreate();
+  CellValue cell;
+  const double number = 2.5;
+  CellSetNumber(&cell, &number);
+  VxSheetResetCalls();
+  VxSheetFailPut(6);
+  for (int row = 0; row < 10; ++row)
+    EXPECT_EQ(SheetPutCell(sheet, &cell, 0, row, 1, 32), row == 5 ? 1 : 0) << "row " << row;
+  CellValue back;
+  EXPECT_EQ(VxSheetPeekCell(sheet, 0, 5, &back), 0);
+  EXPECT_EQ(VxSheetPeekCell(sheet, 0, 6, &back), 1);
+  VxSheetResetCalls();
+  VxSheetDestroy(sheet);
+}
+
 // Stores through the library's own ordinals, and what it must then hold:
 // the last value stored at every position, nothing anywhere else.
 class WorksheetCells : public testing::Test {

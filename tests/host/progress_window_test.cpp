@@ -84,6 +84,29 @@ TEST_F(ProgressWindow, ShowsTheFirstUpdateAndLaterTheLatest) {
   EXPECT_EQ(ShownPercent(), 57);
 }
 
+// An update within the interval after the one shown is not shown. The
+// test holds the library to it only when the clock says that the whole
+// exchange took less than the interval, so a slow machine makes it assert
+// less, never fail.
+TEST_F(ProgressWindow, ShowsNoUpdateWithinTheInterval) {
+  constexpr DWORD kInterval = 30;
+  int asserted = 0;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    Close();
+    Open();
+    const DWORD before = GetTickCount();
+    ASSERT_EQ(ProgressUpdate(progress_, 1, 100, "shown", 0), 0);
+    ASSERT_EQ(ProgressUpdate(progress_, 2, 100, "within the interval", 0), 0);
+    if (GetTickCount() - before >= kInterval)
+      continue;
+    EXPECT_EQ(ShownText(), "shown");
+    EXPECT_EQ(ShownPercent(), 1);
+    ++asserted;
+  }
+  if (asserted == 0)
+    GTEST_SKIP() << "every exchange took longer than the interval";
+}
+
 TEST_F(ProgressWindow, AnswersAStopOnEveryUpdateAfterIt) {
   const struct {
     const char* how;
