@@ -26,9 +26,12 @@ struct Opened {
   HWND owner = nullptr;
   // The template's own position of 20, 10 dialog units, in pixels.
   POINT templateOffset{};
+  // Whether the window `watched` took input while the dialog was open.
+  bool watchedEnabled = true;
 };
 
 Opened* opening = nullptr;
+HWND watched = nullptr;
 
 BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
   char name[16] = {};
@@ -47,6 +50,7 @@ void CALLBACK LookAndClose(HWND, UINT, UINT_PTR, DWORD) {
   opening->seen = true;
   GetWindowRect(dialog, &opening->rect);
   opening->owner = GetWindow(dialog, GW_OWNER);
+  opening->watchedEnabled = watched != nullptr && IsWindowEnabled(watched);
   RECT units{20, 10, 0, 0};
   MapDialogRect(dialog, &units);
   opening->templateOffset = {units.left, units.top};
@@ -119,6 +123,22 @@ TEST_F(DialogPlacement, AnUnplacedTemplateOpensCentredOnItsOwner) {
   const Opened opened = Open(IDD_UNPLACED);
   EXPECT_EQ(opened.owner, owner_);
   EXPECT_TRUE(Centred(opened.rect, OwnerRect()));
+}
+
+// A host whose main window is a child window of its frame: the dialog is
+// owned by the frame, which takes no input while the dialog is open.
+TEST_F(DialogPlacement, AChildMainWindowGivesItsFrameAsOwner) {
+  MakeOwner(100, 80, 600, 400, true);
+  HWND child = CreateWindowExA(0, "STATIC", "child", WS_CHILD | WS_VISIBLE, 10, 10, 200, 100,
+                               owner_, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(child, nullptr);
+  mainWindow_.m_hWnd = child;
+  watched = owner_;
+  const Opened opened = Open(IDD_UNPLACED);
+  watched = nullptr;
+  EXPECT_EQ(opened.owner, owner_);
+  EXPECT_FALSE(opened.watchedEnabled) << "the frame took input while the dialog was open";
+  EXPECT_TRUE(IsWindowEnabled(owner_)) << "the frame takes input again after it";
 }
 
 TEST_F(DialogPlacement, ItStaysWithinTheWorkAreaWhenItsOwnerReachesBeyond) {
