@@ -17,7 +17,7 @@ function(vx_header_only_package target folder header package)
   target_include_directories(${target} SYSTEM INTERFACE ${root})
 endfunction()
 
-# CLI11 (libcli11-dev), for the command lines of vxtxt and vxhost.
+# CLI11 (libcli11-dev), for the command line of vxhost.
 vx_header_only_package(vx_cli11 /usr/include/CLI CLI.hpp libcli11-dev)
 
 # fast_float (libfast-float-dev), for the correctly rounded conversion of a

@@ -93,12 +93,41 @@ TEST(VxtxtExe, RefusesADeviceOrAFolderAsFile) {
       const HostRun run = RunProgram("vxtxt.exe", {command, input.path});
       EXPECT_EQ(run.exitCode, 2u) << command << " " << input.path;
       EXPECT_EQ(run.out, "") << command << " " << input.path;
-      // Standard error is a text stream: each line ends in CR LF.
-      EXPECT_EQ(run.err, Crlf("vxtxt: cannot open " + input.path + ": it is " + input.what +
-                              ", not a data file\n"))
+      // Standard error ends its lines as standard output does, in LF alone.
+      EXPECT_EQ(run.err, "vxtxt: cannot open " + input.path + ": it is " + input.what +
+                             ", not a data file\n")
           << command;
     }
   }
+}
+
+// What vxtxt.exe tells on standard error ends its lines in LF alone, as
+// its standard output: a usage error, a file an import refuses, and of
+// several files the one it cannot open.
+TEST(VxtxtExe, TellsWhatIsWrongInTheLinesOfStandardOutput) {
+  const HostRun usage = RunProgram("vxtxt.exe", {"check", "x.dat", "--bogus"});
+  EXPECT_EQ(usage.exitCode, 1u);
+  EXPECT_EQ(usage.err.rfind("vxtxt: unknown option --bogus\nusage: vxtxt dump FILE\n", 0), 0u)
+      << usage.err;
+
+  ScratchFolder scratch;
+  const std::string empty = scratch.Write("empty.dat", "");
+  const HostRun refused = RunProgram("vxtxt.exe", {"info", empty});
+  EXPECT_EQ(refused.exitCode, 5u);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, "vxtxt: " + empty +
+                             ": an import refuses this file: it does not contain valid data (no "
+                             "line begins with a number)\n");
+
+  const std::string good = scratch.Write("good.dat", "\"Run\"\r\n\"X\"\r\n\"Y\"\r\n1 2\r\n");
+  const std::string missing = scratch.Path("missing.dat");
+  const HostRun several = RunProgram("vxtxt.exe", {"check", "--summary", good, missing});
+  EXPECT_EQ(several.exitCode, 2u);
+  EXPECT_EQ(several.out, good +
+                             ": summary: 1 data line of 2 values; an import reads every number "
+                             "as written\ntotal: 2 files, 1 of them not opened; in the others an "
+                             "import reads every number as written\n");
+  EXPECT_EQ(several.err, "vxtxt: cannot open " + missing + ": No such file or directory\n");
 }
 
 }  // namespace

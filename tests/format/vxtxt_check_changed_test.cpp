@@ -6,21 +6,21 @@
 #include <cstdio>
 #include <string>
 
-#include "check.h"
-#include "findings.h"
+#include "import_check.h"
 #include "read_fixture.h"
+#include "vxcheck/check.h"
 
 namespace {
 
-// What check reports of `before`, which becomes `after` between the passes.
+// The kinds of what check finds in `before`, which becomes `after` between
+// the passes.
 std::string CheckedWhileChanged(const std::string& before, const std::string& after) {
   const std::filesystem::path path = NewScratchPath("check-changed", ".dat");
   EXPECT_TRUE(WriteBytes(path, before));
   std::FILE* file = std::fopen(path.string().c_str(), "rb");
-  ScratchFile out;
+  vxcheck::Report report;
   {
-    FindingReport report(ReportFormat::kText, out.get());
-    ImportCheck check(report);
+    vxcheck::ImportCheck check(report);
     vxformat_testing::ReadSettings settings;
     settings.observer = &check;
     settings.betweenPasses = [&](std::FILE*) { EXPECT_TRUE(WriteBytes(path, after)); };
@@ -32,10 +32,10 @@ std::string CheckedWhileChanged(const std::string& before, const std::string& af
   }
   std::fclose(file);
   std::filesystem::remove(path);
-  std::fflush(out.get());
-  std::string text;
-  ReadBytes(out.path(), text);
-  return text;
+  std::string kinds;
+  for (const vxcheck::Finding& finding : report.findings)
+    kinds += finding.kind + " ";
+  return kinds;
 }
 
 TEST(VxtxtCheck, TellsAFileThatChangedAndKeptItsRows) {

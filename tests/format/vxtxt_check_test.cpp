@@ -63,45 +63,53 @@ const CheckCase kCases[] = {
     {"UTF-8 byte-order mark",
      "\xef\xbb\xbf\"Run\"\n1 2\n",
      {"line 1: byte-order-mark: the file begins with a UTF-8 byte-order mark, so its first line "
-      "does not begin with a double quote"},
+      "does not begin with a double quote; save it without a byte-order mark"},
      3},
     {"UTF-16 byte-order mark",
      Bytes("\xff\xfe\"\0R\0\"\0\n\0", 10),
      {"line 1: byte-order-mark: the file begins with a UTF-16 byte-order mark: it is UTF-16 text, "
-      "and the import reads 8-bit text"},
+      "and the import reads 8-bit text; save it as 8-bit text"},
      3},
     {"CR-only line ends",
      "\"Run\"\r1 2\r3 4\r",
      {"line 1: cr-line-end: lines end in carriage returns alone (old Mac line ends), which end no "
       "line here, so the file's first lines read as one, and that one does not end in a double "
-      "quote"},
+      "quote; end each line with a line feed (LF or CR LF)"},
      3},
     {"zero byte in the first line",
      Bytes("\"Ru\0n\"\n1 2\n", 11),
-     {"line 1: zero-byte: a zero byte ends the first line's text before its closing double quote"},
+     {"line 1: zero-byte: a zero byte ends the first line's text before its closing double quote; "
+      "take the zero byte out"},
      3},
     {"main title of 98 characters",
      "\"" + std::string(98, 'T') + "\"\n1 2\n",
      {"line 1, piece 1: long-line: the first line is longer than the 99 characters a line holds "
       "before its line feed: it is cut after 100, and its 99th character, \"T\", is no double "
-      "quote"},
+      "quote; keep the main title within 97 characters"},
      3},
-    {"empty first line", "\n1 2\n", {"line 1: no-quote: the file begins with an empty line"}, 3},
+    {"empty first line",
+     "\n1 2\n",
+     {"line 1: no-quote: the file begins with an empty line; put the main title between double "
+      "quotes on the first line"},
+     3},
     {"blank before the quote",
      " \"Run\"\n1 2\n",
-     {"line 1: no-quote: a blank comes before the opening double quote"},
+     {"line 1: no-quote: a blank comes before the opening double quote; remove it"},
      3},
     {"no quote at all",
      "Run 1\n1 2\n",
-     {"line 1: no-quote: the first line does not begin with a double quote"},
+     {"line 1: no-quote: the first line does not begin with a double quote; put the main title "
+      "between double quotes on the first line"},
      3},
     {"no closing quote",
      "\"Run\n1 2\n",
-     {"line 1: no-closing-quote: the first line has no closing double quote"},
+     {"line 1: no-closing-quote: the first line has no closing double quote; end the line with "
+      "one"},
      3},
     {"text after the quote",
      "\"Run 1\" \n1 2\n",
-     {"line 1: text-after-quote: text follows the closing double quote: \" \""},
+     {"line 1: text-after-quote: text follows the closing double quote: \" \"; end the line at "
+      "the quote"},
      3},
     // Titles.
     {"empty title line",
@@ -131,7 +139,7 @@ const CheckCase kCases[] = {
     {"data taken as a title",
      "\"Run\"\n 1 2\n\"Y\"\n3 4\n",
      {"line 2: data-as-title: begins with a blank, so it is no data line: its numbers become the "
-      "X title and are not read"},
+      "X title and are not read; begin the line with its first number"},
      4},
     {"file too short for its titles",
      "\"Run\"\n1 2\n",
@@ -141,11 +149,13 @@ const CheckCase kCases[] = {
     // Lines skipped as other lines.
     {"leading blank",
      kTitles + "1 2\n  9 10\n",
-     {"line 5: leading-blank: begins with a blank, so it is skipped and its numbers are not read"},
+     {"line 5: leading-blank: begins with a blank, so it is skipped and its numbers are not read; "
+      "begin the line with its first number"},
      4},
     {"leading tab",
      kTitles + "1 2\n\t9 10\n",
-     {"line 5: leading-blank: begins with a tab, so it is skipped and its numbers are not read"},
+     {"line 5: leading-blank: begins with a tab, so it is skipped and its numbers are not read; "
+      "begin the line with its first number"},
      4},
     {"comment", kTitles + "1 2\n# comment\n", {"line 5: text-line: a line of text is skipped"}, 0},
     {"row that begins with text",
@@ -159,41 +169,45 @@ const CheckCase kCases[] = {
     {"quoted numbers",
      kTitles + "1 2\n\"3\",\"4\"\n",
      {"line 5: quoted-line: holds numbers in double quotes, which make no data line, so it is "
-      "skipped"},
+      "skipped; write the numbers without quotes"},
      4},
     {"row that begins with a marker",
      kTitles + "1 2\nMISSING\t4.000000\t\n",
      {"line 5: marker: begins with \"MISSING\", the export's word for a cell without a number, so "
-      "the row is skipped and the rows after it move up"},
+      "the row is skipped and the rows after it move up; write a number in its place"},
      4},
     {"line that begins with a zero byte",
      kTitles + Bytes("1 2\n\0 3 4\n", 10),
-     {"line 5: zero-byte: begins with a zero byte, so it is skipped"},
+     {"line 5: zero-byte: begins with a zero byte, so it is skipped; take the zero byte out"},
      4},
     {"CR-only line ends after the titles",
      kTitles + "1 2\r3 4\r5 6\n",
      {"line 4: cr-line-end: holds carriage returns without a line feed (old Mac line ends), which "
-      "end no line here, so its 3 lines read as one: row 0 reads 1 2"},
+      "end no line here, so its 3 lines read as one: row 0 reads 1 2; end each line with a line "
+      "feed (LF or CR LF)"},
      4},
     // Lines cut at the limit.
     {"data line of 105 characters",
      kTitles + "1\t2\t" + kLongDigits + "\n",
      {"line 4, piece 1: long-line: the line is longer than the 99 characters a line holds before "
-      "its line feed, so its first 100 are read as one line, a data line: row 0 reads 1 2",
+      "its line feed, so its first 100 are read as one line, a data line: row 0 reads 1 2; keep "
+      "each line within 99 characters",
       "line 4, piece 2: long-line: characters 101 to 105 are read as a line of their own, a data "
       "line: row 1 reads 33333 0"},
      4},
     {"long comment",
      kTitles + "1 2\n#" + std::string(110, 'x') + "\n",
      {"line 5, piece 1: long-line: the line is longer than the 99 characters a line holds before "
-      "its line feed, so its first 100 are read as one line, which is skipped",
+      "its line feed, so its first 100 are read as one line, which is skipped; keep each line "
+      "within 99 characters",
       "line 5, piece 2: long-line: characters 101 to 111 are read as a line of their own, which is "
       "skipped"},
      0},
     {"long title",
      "\"Run\"\n\"" + std::string(120, 'T') + "\"\n\"Z\"\n1 2\n",
      {"line 2, piece 1: long-line: the line is longer than the 99 characters a line holds before "
-      "its line feed, so its first 100 are read as one line, which gives the X title",
+      "its line feed, so its first 100 are read as one line, which gives the X title; keep each "
+      "line within 99 characters",
       "line 2, piece 2: long-line: characters 101 to 122 are read as a line of their own, which "
       "gives the Y title"},
      0},
@@ -201,7 +215,8 @@ const CheckCase kCases[] = {
     {"first line of three values with a marker",
      kTitles + "\"Z\"\n1.000000\tMISSING\t3.000000\t\n4.000000\t5.000000\t6.000000\t\n",
      {"line 5: width: holds 3 values, but as the first data line it counts as 2 (\"MISSING\" holds "
-      "no number), so every line of the file is read as two values and its third is lost",
+      "no number), so every line of the file is read as two values and its third is lost; give "
+      "every field of the first data line a number",
       "line 5: marker: \"MISSING\", the export's word for a cell without a number, is no number: "
       "row 0 reads 1 0",
       "line 5: extra-value: holds 3 values where the file's lines carry 2, so \"3.000000\" is not "
@@ -212,7 +227,8 @@ const CheckCase kCases[] = {
     {"the letter w in the first data line",
      kTitles + "1 2 3 4 w\n",
      {"line 4: width: holds 5 values, but as the first data line it counts as 3 (the letter w "
-      "takes one off its count), so every line of the file is read as three values",
+      "takes one off its count), so every line of the file is read as three values; take the "
+      "letter w out of the first data line",
       "line 4: extra-value: holds 5 values where the file's lines carry 3, so \"4\" \"w\" are not "
       "read"},
      4},
@@ -230,19 +246,20 @@ const CheckCase kCases[] = {
     {"numpy's exponents",
      kTitles + "1.0e+00 2.5e-03\n",
      {"line 4: exponent: the exponent letter e in \"1.0e+00\" ends the number: row 0 reads 1 0, "
-      "not 1 0.0025"},
+      "not 1 0.0025; write it in fixed notation, as 1"},
      4},
     {"an exponent that becomes a value",
      kTitles + "1 2\n7e3 8\n",
      {"line 5: exponent: the exponent letter e in \"7e3\" ends the number: row 1 reads 7 3, not "
-      "7000 8"},
+      "7000 8; write it in fixed notation, as 7000"},
      4},
     {"an exponent in the first data line",
      kTitles + "7e3 8\n",
      {"line 4: width: holds 2 values, but as the first data line it counts as 3 (an exponent "
       "letter ends one number and starts another), so every line of the file is read as three "
-      "values",
-      "line 4: exponent: the exponent letter e in \"7e3\" ends the number: row 0 reads 7 3 8"},
+      "values; write its numbers in fixed notation",
+      "line 4: exponent: the exponent letter e in \"7e3\" ends the number: row 0 reads 7 3 8; "
+      "write it in fixed notation, as 7000"},
      4},
     {"second point",
      kTitles + "1..2 3\n",
@@ -251,7 +268,7 @@ const CheckCase kCases[] = {
     {"decimal comma",
      kTitles + "1,5;2,5\n",
      {"line 4: decimal-comma: the comma in \"1,5\" ends the number, as decimals need a point: row "
-      "0 reads 1 5, not 1.5 2.5"},
+      "0 reads 1 5, not 1.5 2.5; write decimals with a full stop, as 1.5"},
      4},
     {"sign after a digit",
      kTitles + "1.5-3 2\n",
@@ -270,7 +287,7 @@ const CheckCase kCases[] = {
     {"empty field",
      kTitles + "1,2\n1,,3\n",
      {"line 5: empty-field: an empty field between two separators is skipped, so the values after "
-      "it move forward: row 1 reads 1 3"},
+      "it move forward: row 1 reads 1 3; give every field a number"},
      4},
     {"a blank and a tab between two numbers",
      kTitles + "1  \t 2\n",
@@ -280,20 +297,25 @@ const CheckCase kCases[] = {
     {"zero byte in a data line",
      kTitles + Bytes("1 2\0 3\n", 7),
      {"line 4: zero-byte: a zero byte ends the line's text, so \" 3\" after it is not read: row 0 "
-      "reads 1 0"},
+      "reads 1 0; take the zero byte out"},
      4},
     // What is never read, and what the reader mends.
     {"data after a Ctrl-Z",
      kTitles + "1 2\n\x1a"
                "3 4\n",
      {"line 5: ctrl-z: a Ctrl-Z (byte 26) ends the file for reading, so the 4 bytes after it (1 "
-      "line feed) are never read"},
+      "line feed) are never read; take the Ctrl-Z out"},
      4},
     {"Ctrl-Z inside a line",
      kTitles + "1 2\x1a 3\n",
      {"line 4: ctrl-z: a Ctrl-Z (byte 26) ends the file for reading, so the 3 bytes after it (1 "
-      "line feed) are never read"},
+      "line feed) are never read; take the Ctrl-Z out"},
      4},
+    {"one byte after a Ctrl-Z",
+     kTitles + "1 2\n\x1a\n",
+     {"line 5: ctrl-z: a Ctrl-Z (byte 26) ends the file for reading, so the 1 byte after it (1 "
+      "line feed) is never read"},
+     0},
     {"Ctrl-Z at the end",
      kTitles + "1 2\n\x1a",
      {"line 5: ctrl-z: a Ctrl-Z (byte 26) ends the file; nothing follows it"},
@@ -307,7 +329,7 @@ const CheckCase kCases[] = {
      "\"Run\"\n\"X\"\n\"Y\"\n\"Z\"\n",
      {"file: no-data: no line begins with a number, so an import refuses the file: it holds no "
       "valid data"},
-     4},
+     5},
     {"empty file",
      "",
      {"file: title-unset: there is no line 2 to read, so the X title stays unset",
@@ -315,7 +337,7 @@ const CheckCase kCases[] = {
       "file: title-unset: there is no line 4 to read, so the Z title stays unset",
       "file: no-data: no line begins with a number, so an import refuses the file: it holds no "
       "valid data"},
-     4},
+     5},
 };
 
 TEST(VxtxtCheck, TellsEachFindingOnItsLine) {
@@ -325,7 +347,10 @@ TEST(VxtxtCheck, TellsEachFindingOnItsLine) {
     EXPECT_EQ(FindingLines(run), Joined(c.findings)) << c.name << ": " << EscapeString(c.bytes);
     EXPECT_EQ(run.status, c.status) << c.name;
     const std::string refusal = "vxtxt: " + file.path() + ": not a Varlomet data file\n";
-    EXPECT_EQ(run.err, c.status == 3 ? refusal : "") << c.name;
+    const std::string noData = "vxtxt: " + file.path() +
+                               ": an import refuses this file: it does not contain valid data (no "
+                               "line begins with a number)\n";
+    EXPECT_EQ(run.err, c.status == 3 ? refusal : c.status == 5 ? noData : "") << c.name;
   }
 }
 
@@ -357,7 +382,8 @@ TEST(VxtxtCheck, SummaryCountsTheFindingsByKind) {
 
   const DataFile refused("no quote\n");
   EXPECT_EQ(RunVxtxt({"check", refused.path()}).out,
-            "line 1: no-quote: the first line does not begin with a double quote\n"
+            "line 1: no-quote: the first line does not begin with a double quote; put the main "
+            "title between double quotes on the first line\n"
             "summary: an import refuses this file\n");
   EXPECT_EQ(Lines(RunVxtxt({"check", refused.path(), "--format=json"}).out).back(),
             "{\"kind\":\"summary\",\"read\":false,\"alterations\":1,\"notes\":0,"
@@ -471,8 +497,9 @@ TEST(VxtxtCheck, NeverDisagreesWithDump) {
     const DataFile file(bytes);
     const Dumped dumped = Dump(file.path());
     const VxtxtRun check = RunVxtxt({"check", file.path(), "--format", "json"});
-    if (dumped.status == 3) {
-      ASSERT_EQ(check.status, 3);
+    // Refused, not in the format or for want of data, by both alike.
+    if (dumped.status == 3 || dumped.status == 5) {
+      ASSERT_EQ(check.status, dumped.status);
       continue;
     }
     ASSERT_EQ(dumped.status, 0);
@@ -507,6 +534,126 @@ TEST(VxtxtCheck, NeverDisagreesWithDump) {
   }
   // The files must keep giving findings about rows to hold against dump.
   EXPECT_GT(findingsOnRows, 300);
+}
+
+}  // namespace
+
+namespace {
+
+// A scratch path between JSON's quotes: it holds nothing to escape.
+std::string JsonText(const std::string& path) {
+  return "\"" + path + "\"";
+}
+
+// Three files: one that reads as written, one with a finding on a row and
+// a note, one refused; and one that is not there.
+struct Several {
+  DataFile clean{kTitles + "1 2\n"};
+  DataFile altered{kTitles + "1 2\n1e5 2\n# note\n"};
+  DataFile refused{"no quote\n"};
+  std::string missing = NewScratchPath("vxtxt-test-missing", ".dat").string();
+};
+
+TEST(VxtxtCheck, SeveralFilesEachLineWithItsFileAndATotal) {
+  const Several files;
+  const std::string& a = files.clean.path();
+  const std::string& b = files.altered.path();
+  const std::string& c = files.refused.path();
+  const std::string& d = files.missing;
+  const VxtxtRun run = RunVxtxt({"check", a, b, c, d});
+  EXPECT_EQ(run.out,
+            a + ": summary: 1 data line of 2 values; an import reads every number as written\n" +
+                b +
+                ": line 5: exponent: the exponent letter e in \"1e5\" ends the number: row 1 "
+                "reads 1 5, not 1e+05 2; write it in fixed notation, as 100000\n" +
+                b + ": line 6: text-line: a line of text is skipped\n" + b +
+                ": summary: 2 data lines of 2 values; 1 finding changes or drops data (exponent "
+                "1); 1 note (text-line 1)\n" +
+                c +
+                ": line 1: no-quote: the first line does not begin with a double quote; put the "
+                "main title between double quotes on the first line\n" +
+                c + ": summary: an import refuses this file\n" +
+                "total: 4 files, 1 of them not opened; 2 findings change or drop data (exponent "
+                "1, no-quote 1); 1 note (text-line 1)\n");
+  EXPECT_EQ(run.err, "vxtxt: " + c + ": not a Varlomet data file\nvxtxt: cannot open " + d +
+                         ": No such file or directory\n");
+  // The worst status of the files', whatever their order.
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(RunVxtxt({"check", d, c, b, a}).status, 2);
+  EXPECT_EQ(RunVxtxt({"check", a, c, b}).status, 3);
+  EXPECT_EQ(RunVxtxt({"check", b, a}).status, 4);
+  EXPECT_EQ(RunVxtxt({"check", a, a}).status, 0);
+  const DataFile empty("");
+  EXPECT_EQ(RunVxtxt({"check", b, empty.path(), a}).status, 5);
+  EXPECT_EQ(RunVxtxt({"check", empty.path(), c}).status, 3);
+
+  EXPECT_EQ(RunVxtxt({"check", a, a}).out,
+            a + ": summary: 1 data line of 2 values; an import reads every number as written\n" +
+                a +
+                ": summary: 1 data line of 2 values; an import reads every number as written\n" +
+                "total: 2 files; an import reads every number as written\n");
+}
+
+TEST(VxtxtCheck, SeveralFilesInJsonGiveEachObjectItsFile) {
+  const Several files;
+  const std::string& b = files.altered.path();
+  const std::string& d = files.missing;
+  const VxtxtRun run = RunVxtxt({"check", "--format", "json", b, d});
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 5u) << run.out;
+  for (std::size_t k = 0; k < 4; ++k) {
+    JsonValue value;
+    std::string error;
+    ASSERT_TRUE(ParseJson(lines[k], value, error)) << error << " in " << lines[k];
+    EXPECT_EQ(value["file"].string, k < 3 ? b : d) << lines[k];
+  }
+  EXPECT_EQ(lines[3], "{\"kind\":\"error\",\"file\":" + JsonText(d) +
+                          ",\"status\":2,\"reason\":\"cannot open " + d +
+                          ": No such file or directory\"}");
+  EXPECT_EQ(lines[4],
+            "{\"kind\":\"total\",\"files\":2,\"unopened\":1,\"alterations\":1,\"notes\":1,"
+            "\"kinds\":{\"exponent\":1,\"text-line\":1}}");
+  EXPECT_EQ(run.status, 2);
+}
+
+// A file that cannot be opened, or whose read breaks off, is one JSON object
+// too; one that is refused says so in its findings and summary already.
+TEST(VxtxtCheck, JsonTellsAnErrorAsAnObject) {
+  const std::string missing = NewScratchPath("vxtxt-test-missing", ".dat").string();
+  EXPECT_EQ(RunVxtxt({"check", missing, "--format", "json"}),
+            (VxtxtRun{2,
+                      "{\"kind\":\"error\",\"file\":" + JsonText(missing) +
+                          ",\"status\":2,\"reason\":\"cannot open " + missing +
+                          ": No such file or directory\"}\n",
+                      "vxtxt: cannot open " + missing + ": No such file or directory\n"}));
+  const VxtxtRun unreadable = RunVxtxt({"check", "/proc/self/mem", "--format", "json"});
+  EXPECT_EQ(unreadable.status, 2);
+  EXPECT_EQ(Lines(unreadable.out).back(),
+            "{\"kind\":\"error\",\"file\":\"/proc/self/mem\",\"status\":2,\"reason\":\"cannot read "
+            "/proc/self/mem: Input/output error\"}");
+}
+
+TEST(VxtxtCheck, MaxShowsTheFirstFindingsAndTheSummaryCountsAll) {
+  const DataFile file(kTitles + "1 2\n3 x\n4 y\n5 z\n");
+  const VxtxtRun all = RunVxtxt({"check", file.path()});
+  const std::vector<std::string> lines = Lines(all.out);
+  ASSERT_EQ(lines.size(), 4u) << all.out;
+  const std::string summary =
+      "summary: 4 data lines of 2 values; 3 findings change or drop data (not-a-number 3)";
+  EXPECT_EQ(lines.back(), summary);
+  EXPECT_EQ(RunVxtxt({"check", file.path(), "--max", "2"}),
+            (VxtxtRun{4, Joined({lines[0], lines[1], summary}), ""}));
+  EXPECT_EQ(RunVxtxt({"check", "--max=0", file.path()}), (VxtxtRun{4, summary + "\n", ""}));
+  EXPECT_EQ(RunVxtxt({"check", file.path(), "--summary"}), (VxtxtRun{4, summary + "\n", ""}));
+  EXPECT_EQ(RunVxtxt({"check", file.path(), "--max", "9"}), all);
+  // Of each file, with several.
+  const VxtxtRun two = RunVxtxt({"check", file.path(), file.path(), "--max", "1"});
+  EXPECT_EQ(two.out, Joined({file.path() + ": " + lines[0], file.path() + ": " + summary,
+                             file.path() + ": " + lines[0], file.path() + ": " + summary,
+                             "total: 2 files; 6 findings change or drop data (not-a-number 6)"}));
+  const VxtxtRun json = RunVxtxt({"check", file.path(), "--summary", "--format", "json"});
+  ASSERT_EQ(Lines(json.out).size(), 1u) << json.out;
+  EXPECT_EQ(Lines(json.out)[0].rfind("{\"kind\":\"summary\",", 0), 0u) << json.out;
 }
 
 }  // namespace

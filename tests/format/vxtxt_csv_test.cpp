@@ -51,12 +51,16 @@ TEST(VxtxtToCsv, WritesTheRowsAnImportReads) {
   } cases[] = {
       {"three columns, titles that need quotes",
        "\"Run\"\n\"a,b\"\nsay \"hi\"\n\"7\"\n0.1\t-0\t123456789012345678\t\n2\t3.5\t-4\t\n",
-       "\"a,b\",\"say \"\"hi\"\"\",\"7\"\r\n0.10000000000000001,-0,1.2345678901234568e+17\r\n"
+       "\"a,b\",\"say \"\"hi\"\"\",\"7\"\r\n0.1,-0,123456789012345680\r\n"
        "2,3.5,-4\r\n"},
+      // The fewest digits that read back as the same double, not 17 of them.
+      {"numbers in their shortest text",
+       "\"Run\"\n469.1356 0.30000000000000004\n1234567890123456789012345 -0.000001\n",
+       "Untitled (X),Untitled "
+       "(Y)\r\n469.1356,0.30000000000000004\r\n1.2345678901234568e+24,-1e-06\r\n"},
       {"two columns, a title unset", "\"Run\"\n1 2\n", "Untitled (X),\r\n1,2\r\n"},
       {"what the import makes of odd lines", "\"Run\"\n\"X\"\n\"Y\"\n1 2\n1e5 2\n  3 4\n5\n",
        "X,Y\r\n1,2\r\n1,5\r\n5,0\r\n"},
-      {"no data", "\"Run\"\n\"X\"\n", "X,\r\n"},
   };
   for (const auto& c : cases) {
     const DataFile file(c.file);
@@ -72,8 +76,18 @@ TEST(VxtxtToCsv, TellsWhatItCannotDo) {
   const DataFile notInFormat("no quote\n");
   EXPECT_EQ(RunVxtxt({"to-csv", notInFormat.path()}),
             (VxtxtRun{3, "", "vxtxt: " + notInFormat.path() + ": not a Varlomet data file\n"}));
-  const DataFile file("\"Run\"\n1 2\n");
   OutFolder out;
+  for (const char* bytes : {"", "\"Run\"\n\"X\"\n"}) {
+    const DataFile noData(bytes);
+    const std::string outPath = out.Path("no-data.csv");
+    const std::string told = "vxtxt: " + noData.path() +
+                             ": an import refuses this file: it does not contain valid data (no "
+                             "line begins with a number)\n";
+    EXPECT_EQ(RunVxtxt({"to-csv", noData.path()}), (VxtxtRun{5, "", told})) << bytes;
+    EXPECT_EQ(RunVxtxt({"to-csv", noData.path(), outPath}), (VxtxtRun{5, "", told})) << bytes;
+    EXPECT_TRUE(out.Names().empty()) << bytes;
+  }
+  const DataFile file("\"Run\"\n1 2\n");
   const std::string nowhere = out.Path("missing") + "/out.csv";
   EXPECT_EQ(RunVxtxt({"to-csv", file.path(), nowhere}),
             (VxtxtRun{2, "", "vxtxt: cannot write " + nowhere + ": No such file or directory\n"}));
@@ -224,10 +238,14 @@ const FromCsvCase kFromCsvCases[] = {
      {"holds no data rows, so an import finds no valid data in the file"}},
 };
 
+// Each line told, then how many there were.
 std::string Told(const std::string& csvPath, const std::vector<std::string>& told) {
   std::string text;
   for (const std::string& line : told)
     text += "vxtxt: " + csvPath + ": " + line + "\n";
+  if (!told.empty())
+    text += "vxtxt: " + csvPath + ": " + std::to_string(told.size()) +
+            (told.size() == 1 ? " warning\n" : " warnings\n");
   return text;
 }
 
@@ -270,19 +288,54 @@ TEST(VxtxtFromCsv, StrictWritesNothingThatCannotComeBack) {
   }
 }
 
+// A CSV of two million inexact values tells the first few, then how many.
+TEST(VxtxtFromCsv, MaxTellsTheFirstAndTheCountTellsAll) {
+  const DataFile csv("a,b\n0.1234567,1\n2,0.7654321\n3,x\n", ".csv");
+  OutFolder out;
+  const std::string path = csv.path();
+  const std::string first =
+      "vxtxt: " + path +
+      ": line 2, column 1: \"0.1234567\" needs more than six decimals: written as 0.123457, it "
+      "reads back as 0.123457\n";
+  const VxtxtRun all = RunVxtxt({"from-csv", path, out.Path("all.dat")});
+  EXPECT_EQ(all.status, 0);
+  ASSERT_EQ(all.err.rfind(first, 0), 0u) << all.err;
+  EXPECT_NE(all.err.find("\nvxtxt: " + path + ": 3 warnings\n"), std::string::npos) << all.err;
+
+  EXPECT_EQ(
+      RunVxtxt({"from-csv", path, out.Path("one.dat"), "--max", "1"}),
+      (VxtxtRun{0, "", first + "vxtxt: " + path + ": 3 warnings, 1 of them shown (--max 1)\n"}));
+  EXPECT_EQ(WrittenBytes(out.Path("one.dat")), WrittenBytes(out.Path("all.dat")));
+  const VxtxtRun strict =
+      RunVxtxt({"from-csv", path, out.Path("strict.dat"), "--max=0", "--strict"});
+  EXPECT_EQ(strict,
+            (VxtxtRun{4, "",
+                      "vxtxt: " + path + ": 3 warnings, 0 of them shown (--max 0)\nvxtxt: " +
+                          out.Path("strict.dat") +
+                          ": not written: 3 of the CSV's titles and values would not read "
+                          "back as written (--strict)\n"}));
+}
+
 TEST(VxtxtFromCsv, RefusesACsvThatIsNotOfTwoOrThreeColumns) {
   const struct {
     const char* name;
     std::string csv;
     std::string why;
   } cases[] = {
-      {"one column", "a\n1\n", "line 1 has 1 fields; a data file holds 2 or 3 columns"},
+      {"one column", "a\n1\n", "line 1 has 1 field; a data file holds 2 or 3 columns"},
       {"four columns", "1,2,3,4\n", "line 1 has 4 fields; a data file holds 2 or 3 columns"},
       {"a ragged row", "a,b\n1,2\n\n3,4,5\n", "line 4 has 3 fields where the first row has 2"},
       {"a quote that never closes", "a,b\n1,\"2\n3,4\n",
        "the quoted field that begins on line 2 has no closing double quote"},
       {"nothing", "", "holds no rows"},
       {"empty lines only", "\n\r\n\n", "holds no rows"},
+      // As a spreadsheet set to a language with decimal commas saves it.
+      {"semicolons and decimal commas", "time;volt\n0,5;1,25\n",
+       "line 1 has 1 field; a data file holds 2 or 3 columns; separate the fields with commas, not "
+       "semicolons, and write decimals with a full stop"},
+      {"semicolons in a later row", "a,b\n1,2\n3;4\n",
+       "line 3 has 1 field where the first row has 2; separate the fields with commas, not "
+       "semicolons, and write decimals with a full stop"},
   };
   for (const auto& c : cases) {
     const DataFile csv(c.csv, ".csv");
@@ -378,22 +431,6 @@ TEST(VxtxtFromCsv, QuotesALongTextByItsStart) {
                                                  "than the 97 characters a title line "
                                                  "holds",
                                              "line 1, column 2: \"b\" reads back as " + start})}));
-}
-
-// Past the first hundred, what does not come back is counted.
-TEST(VxtxtFromCsv, CountsWhatItDoesNotNamePastTheFirstHundred) {
-  std::string csv = "a,b\n";
-  for (int row = 0; row < 150; ++row)
-    csv += "1,x\n";
-  const DataFile file(csv, ".csv");
-  OutFolder out;
-  const VxtxtRun run = RunVxtxt({"from-csv", file.path(), out.Path("out.dat")});
-  std::vector<std::string> told;
-  for (int row = 0; row < 100; ++row)
-    told.push_back("line " + std::to_string(row + 2) +
-                   ", column 2: \"x\" is text: written as it is, it reads back as 0");
-  told.push_back("and 50 more titles and values that would not read back");
-  EXPECT_EQ(run, (VxtxtRun{0, "", Told(file.path(), told)}));
 }
 
 // Titles that spell numbers stay titles through CSV and back.

@@ -41,14 +41,15 @@ std::string Quoted(const std::string& word) {
   return quoted + "'";
 }
 
-VxtxtRun RunVxtxt(const std::vector<std::string>& arguments, const std::string* input) {
+VxtxtRun RunVxtxt(const std::vector<std::string>& arguments, const std::string* input,
+                  const char* outTo) {
   const std::filesystem::path out = NewScratchPath("vxtxt-test-out", ".txt");
   const std::filesystem::path err = NewScratchPath("vxtxt-test-err", ".txt");
   std::filesystem::path in;
   std::string command = Quoted(VXTXT_PATH);
   for (const std::string& argument : arguments)
     command += " " + Quoted(argument);
-  command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
+  command += " >" + Quoted(outTo ? outTo : out.string()) + " 2>" + Quoted(err.string());
   if (input != nullptr) {
     in = NewScratchPath("vxtxt-test-in", ".txt");
     if (!WriteBytes(in, *input))
@@ -61,7 +62,8 @@ VxtxtRun RunVxtxt(const std::vector<std::string>& arguments, const std::string* 
     std::error_code error;
     std::filesystem::remove(in, error);
   }
-  return VxtxtRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Captured(out), Captured(err)};
+  return VxtxtRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, outTo ? "" : Captured(out),
+                  Captured(err)};
 }
 
 DataFile::DataFile(const std::string& bytes, const char* extension)

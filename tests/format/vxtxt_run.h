@@ -23,8 +23,10 @@ void PrintTo(const VxtxtRun& run, std::ostream* out);
 // One word for the shell, whatever it holds.
 std::string Quoted(const std::string& word);
 
-// vxtxt with these words; `input`, when given, is piped to its standard input.
-VxtxtRun RunVxtxt(const std::vector<std::string>& arguments, const std::string* input = nullptr);
+// vxtxt with these words; `input`, when given, is piped to its standard
+// input. With `outTo` its standard output goes there (and `out` is empty).
+VxtxtRun RunVxtxt(const std::vector<std::string>& arguments, const std::string* input = nullptr,
+                  const char* outTo = nullptr);
 
 // A file of exactly these bytes for one test, removed with it.
 class DataFile {

@@ -33,9 +33,9 @@ const char kSampleHeader[] =
 const char kUsage[] =
     "usage: vxtxt dump FILE\n"
     "       vxtxt info FILE\n"
-    "       vxtxt check FILE [--format text|json]\n"
+    "       vxtxt check FILE... [--format text|json] [--max N] [--summary]\n"
     "       vxtxt to-csv FILE [OUT]\n"
-    "       vxtxt from-csv CSV OUT [--title TITLE] [--strict]\n"
+    "       vxtxt from-csv CSV OUT [--title TITLE] [--strict] [--max N]\n"
     "       vxtxt --help | --version\n";
 
 TEST(Vxtxt, DumpPrintsTitlesCountsAndEveryRow) {
@@ -57,13 +57,21 @@ TEST(Vxtxt, InfoPrintsSumsInsteadOfRows) {
                       ""}));
 }
 
-TEST(Vxtxt, EmptyFileIsInTheFormat) {
-  const DataFile file("");
-  EXPECT_EQ(RunVxtxt({"info", file.path()}),
-            (VxtxtRun{0,
-                      "main-title unset\nx-title unset\ny-title unset\nz-title unset\n"
-                      "data-lines 0\nvalues 2\nsum x 0\nsum y 0\n",
-                      ""}));
+// An empty file is in the format, but an import refuses it, as it refuses
+// one of titles only: every command says so, with a status of its own.
+TEST(Vxtxt, EveryCommandSaysThatAnImportRefusesAFileWithoutData) {
+  for (const char* bytes : {"", "\"Run\"\n\"X\"\n\n# no numbers\n"}) {
+    const DataFile file(bytes);
+    const std::string told = "vxtxt: " + file.path() +
+                             ": an import refuses this file: it does not contain valid data (no "
+                             "line begins with a number)\n";
+    for (const char* command : {"dump", "info", "to-csv"})
+      EXPECT_EQ(RunVxtxt({command, file.path()}), (VxtxtRun{5, "", told})) << command << bytes;
+    const VxtxtRun check = RunVxtxt({"check", file.path()});
+    EXPECT_EQ(check.status, 5) << bytes;
+    EXPECT_EQ(check.err, told) << bytes;
+    EXPECT_NE(check.out.find("file: no-data: "), std::string::npos) << check.out;
+  }
 }
 
 TEST(Vxtxt, ExitStatusTellsWhatWentWrong) {
@@ -88,38 +96,49 @@ TEST(Vxtxt, ExitStatusTellsWhatWentWrong) {
   EXPECT_NE(wrongFormat.err, "");
 }
 
-// dump and info take one FILE and no options: any other line is a usage
-// error with the usage text (naming a word that is no command), and FILE is
-// whatever word follows the command.
-TEST(Vxtxt, DumpAndInfoTakeOneFileAndNoOptions) {
+// Every line that is none of the forms is a usage error that says what is
+// wrong, then the usage. dump and info take one FILE and no options: FILE
+// is whatever word follows the command.
+TEST(Vxtxt, EveryUsageErrorSaysWhatIsWrong) {
   const struct {
     std::vector<std::string> line;
-    std::string err;
+    const char* wrong;
   } refused[] = {
-      {{}, kUsage},
-      {{"dump"}, kUsage},
-      {{"-h"}, kUsage},
-      {{"help"}, std::string("vxtxt: unknown command \"help\"\n") + kUsage},
-      {{"DUMP", "x.dat"}, std::string("vxtxt: unknown command \"DUMP\"\n") + kUsage},
-      {{"--", "dump", "x.dat"}, kUsage},
-      {{"dump", "x.dat", "y.dat"}, kUsage},
-      {{"info", "x.dat", "--"}, kUsage},
-      {{"--help", "dump"}, kUsage},
-      {{"--version", "x"}, kUsage},
-      {{"check"}, kUsage},
-      {{"check", "x.dat", "--format", "xml"}, kUsage},
-      {{"check", "x.dat", "y.dat"}, kUsage},
-      {{"to-csv"}, kUsage},
-      {{"to-csv", "x.dat", "y.csv", "z"}, kUsage},
-      {{"from-csv", "x.csv"}, kUsage},
-      {{"from-csv", "x.csv", "y.dat", "--title"}, kUsage},
-      {{"from-csv", "x.csv", "y.dat", "z.dat"}, kUsage},
+      {{}, "no command given"},
+      {{"dump"}, "dump takes one FILE"},
+      {{"help"}, "unknown command \"help\""},
+      {{"DUMP", "x.dat"}, "unknown command \"DUMP\""},
+      {{"--", "dump", "x.dat"}, "unknown option --"},
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"dump", "x.dat", "y.dat"}, "dump takes one FILE"},
+      {{"info", "x.dat", "--"}, "info takes one FILE"},
+      {{"--help", "dump"}, "--help takes nothing after it"},
+      {{"--version", "x"}, "--version takes nothing after it"},
+      {{"check"}, "check takes one FILE or more"},
+      {{"check", "x.dat", "--format", "xml"}, "--format takes text or json, not xml"},
+      {{"check", "x.dat", "--format=xml"}, "--format takes text or json, not xml"},
+      {{"check", "x.dat", "--format"}, "--format takes text or json"},
+      {{"check", "x.dat", "--bogus"}, "unknown option --bogus"},
+      {{"check", "x.dat", "--bogus=1"}, "unknown option --bogus"},
+      {{"check", "x.dat", "--max", "many"}, "--max takes a number N, not many"},
+      {{"check", "x.dat", "--max=-1"}, "--max takes a number N, not -1"},
+      {{"check", "x.dat", "--summary=yes"}, "--summary takes no value"},
+      {{"check", "x.dat", "--title", "T"}, "unknown option --title"},
+      {{"to-csv"}, "to-csv takes one FILE and at most one OUT"},
+      {{"to-csv", "x.dat", "y.csv", "z"}, "to-csv takes one FILE and at most one OUT"},
+      {{"to-csv", "x.dat", "--max", "1"}, "unknown option --max"},
+      {{"from-csv", "x.csv"}, "from-csv takes one CSV and one OUT"},
+      {{"from-csv", "x.csv", "y.dat", "--title"}, "--title takes a TITLE"},
+      {{"from-csv", "x.csv", "y.dat", "z.dat"}, "from-csv takes one CSV and one OUT"},
+      {{"from-csv", "x.csv", "y.dat", "--strict=no"}, "--strict takes no value"},
+      {{"from-csv", "x.csv", "y.dat", "--format", "json"}, "unknown option --format"},
   };
   for (const auto& c : refused) {
     std::string shown;
     for (const std::string& word : c.line)
       shown += " " + Quoted(word);
-    EXPECT_EQ(RunVxtxt(c.line), (VxtxtRun{1, "", c.err})) << "vxtxt" << shown;
+    EXPECT_EQ(RunVxtxt(c.line), (VxtxtRun{1, "", "vxtxt: " + std::string(c.wrong) + "\n" + kUsage}))
+        << "vxtxt" << shown;
   }
   for (const char* file : {"-x", "--", "--help", ""}) {
     const VxtxtRun run = RunVxtxt({"dump", file});
@@ -127,16 +146,23 @@ TEST(Vxtxt, DumpAndInfoTakeOneFileAndNoOptions) {
     EXPECT_EQ(run.err.rfind(std::string("vxtxt: cannot open ") + file + ": ", 0), 0u)
         << file << ": " << run.err;
   }
+  // After "--", a word that begins with a dash is a FILE of the others too.
+  const VxtxtRun dashed = RunVxtxt({"check", "--", "-x"});
+  EXPECT_EQ(dashed.status, 2);
+  EXPECT_EQ(dashed.err.rfind("vxtxt: cannot open -x: ", 0), 0u) << dashed.err;
 }
 
 TEST(Vxtxt, HelpTellsEveryCommandAndExitStatus) {
+  // -h is --help, as on most command lines.
+  EXPECT_EQ(RunVxtxt({"-h"}), RunVxtxt({"--help"}));
   const VxtxtRun help = RunVxtxt({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.out.rfind(kUsage, 0), 0u) << help.out;
-  for (const char* word : {"\n  dump FILE", "\n  info FILE", "\n  check FILE", "\n  to-csv FILE",
-                           "\n  from-csv CSV OUT", "--format json", "--strict", "--title",
-                           "exit status:", "\n  0  ", "\n  1  ", "\n  2  ", "\n  3  ", "\n  4  "})
+  for (const char* word :
+       {"\n  dump FILE", "\n  info FILE", "\n  check FILE", "\n  to-csv FILE",
+        "\n  from-csv CSV OUT", "--format json", "--strict", "--title", "--max N", "--summary",
+        "exit status:", "\n  0  ", "\n  1  ", "\n  2  ", "\n  3  ", "\n  4  ", "\n  5  "})
     EXPECT_NE(help.out.find(word), std::string::npos) << word << " in\n" << help.out;
 }
 
@@ -169,6 +195,24 @@ TEST(Vxtxt, RefusesAFolderOrADeviceAsFile) {
   }
   EXPECT_FALSE(std::filesystem::exists(folder + "/out.dat"));
   std::filesystem::remove_all(folder);
+}
+
+// Output that cannot be written is a failure of every command, with its
+// reason, never a success nor a usage error.
+TEST(Vxtxt, StandardOutputThatCannotBeWrittenExitsTwo) {
+  const DataFile file(kSample);
+  const std::vector<std::string> lines[] = {{"dump", file.path()},
+                                            {"info", file.path()},
+                                            {"check", file.path()},
+                                            {"to-csv", file.path()},
+                                            {"check", file.path(), "--format", "json"},
+                                            {"--help"},
+                                            {"--version"}};
+  for (const auto& line : lines) {
+    EXPECT_EQ(RunVxtxt(line, nullptr, "/dev/full"),
+              (VxtxtRun{2, "", "vxtxt: cannot write standard output: No space left on device\n"}))
+        << line[0];
+  }
 }
 
 // A pipe is no device: the check before reading lets it through to the

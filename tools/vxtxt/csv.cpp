@@ -1,10 +1,12 @@
 #include "csv.h"
 
 #include "escape.h"
+#include "exit_status.h"
 #include "input_file.h"
+#include "vxcheck/text.h"
+#include "vxcheck/written_number.h"
 #include "vxformat/read_back.h"
 #include "vxformat/writer.h"
-#include "written_number.h"
 
 #include <cerrno>
 #include <cmath>
@@ -13,6 +15,10 @@
 #include <string_view>
 #include <system_error>
 
+using vxcheck::DecimalText;
+using vxcheck::ParseWrittenNumber;
+using vxcheck::Plural;
+using vxcheck::ShortestText;
 using vxformat::ColumnArrays;
 using vxformat::DataFileWriter;
 using vxformat::FormatFixed;
@@ -26,9 +32,6 @@ using vxformat::ParseThreeValues;
 using vxformat::ParseTwoValues;
 
 namespace {
-
-// The exit statuses that from-csv shares with the other commands.
-enum Status { kOk = 0, kCannotOpen = 2, kNotInFormat = 3, kInexact = 4 };
 
 bool NeedsQuotes(std::string_view text) {
   return text.find_first_of(",\"\r\n") != std::string_view::npos;
@@ -57,7 +60,7 @@ constexpr std::size_t kQuotedChars = 100;
 std::string QuotedPrefix(std::string_view text) {
   if (text.size() <= kQuotedChars)
     return EscapeString(text);
-  return EscapeString(text.substr(0, kQuotedChars)) + "... (" + std::to_string(text.size()) +
+  return EscapeString(text.substr(0, kQuotedChars)) + "... (" + DecimalText(text.size()) +
          " characters)";
 }
 
@@ -81,7 +84,7 @@ bool WriteCsv(const HeaderInfo& info, const ColumnArrays& columns, const char* u
   bool written = true;
   for (std::int32_t row = 0; row < info.dataLineCount; ++row) {
     for (int c = 0; c < width; ++c)
-      text += (c == 0 ? "" : ",") + SeventeenDigits(columns.column(c)[row]);
+      text += (c == 0 ? "" : ",") + ShortestText(columns.column(c)[row]);
     text += "\r\n";
     if (text.size() >= 60000) {
       written = written && std::fwrite(text.data(), 1, text.size(), out) == text.size();
@@ -119,7 +122,7 @@ bool CsvReader::ReadQuoted(CsvField& field) {
   for (;;) {
     const int c = Get();
     if (c == EOF) {
-      error_ = "the quoted field that begins on line " + std::to_string(field.line) +
+      error_ = "the quoted field that begins on line " + DecimalText(field.line) +
                " has no closing double quote";
       return false;
     }
@@ -204,9 +207,6 @@ bool IsHeader(const std::vector<CsvField>& record) {
   return true;
 }
 
-// The messages name this many titles and values; the rest are counted.
-constexpr std::size_t kToldInFull = 100;
-
 // Writes the data file and tells, in the reader's own terms (the format's
 // read-back verdict watches every line written), each title and value that
 // does not come back as the CSV holds it.
@@ -225,13 +225,12 @@ class CsvToDataFile : private vxformat::ReadBackListener {
   // The empty line that closes every exported file, then the stream flushed.
   bool Finish() {
     writer_.ClosingLine();
-    if (problems_ > kToldInFull)
-      std::fprintf(stderr, "vxtxt: %s: and %zu more titles and values that would not read back\n",
-                   request_.csvPath, problems_ - kToldInFull);
     return writer_.Flush();
   }
   std::size_t rows() const { return rows_; }
   std::size_t problems() const { return problems_; }
+  // How many were told, and how many shown, once there was one.
+  void TellCount() const;
   void Tell(const std::string& where, const std::string& reason);
 
  private:
@@ -255,8 +254,18 @@ class CsvToDataFile : private vxformat::ReadBackListener {
 };
 
 void CsvToDataFile::Tell(const std::string& where, const std::string& reason) {
-  if (++problems_ <= kToldInFull)
+  if (problems_++ < request_.max)
     std::fprintf(stderr, "vxtxt: %s: %s%s\n", request_.csvPath, where.c_str(), reason.c_str());
+}
+
+void CsvToDataFile::TellCount() const {
+  if (problems_ == 0)
+    return;
+  std::string count = Plural(problems_, "warning", "warnings");
+  if (problems_ > request_.max)
+    count += ", " + DecimalText(request_.max) + " of them shown (--max " +
+             DecimalText(request_.max) + ")";
+  std::fprintf(stderr, "vxtxt: %s: %s\n", request_.csvPath, count.c_str());
 }
 
 void CsvToDataFile::Titles(const std::vector<CsvField>* header) {
@@ -267,13 +276,12 @@ void CsvToDataFile::Titles(const std::vector<CsvField>* header) {
 }
 
 std::string CsvToDataFile::Where(const Cell& cell, std::size_t column) const {
-  return "line " + std::to_string(cell.field->line) + ", column " + std::to_string(column + 1) +
-         ": ";
+  return "line " + DecimalText(cell.field->line) + ", column " + DecimalText(column + 1) + ": ";
 }
 
 std::string CsvToDataFile::TitleWhere(int title) const {
   if (title == 0 || header_ == nullptr)
-    return title == 0 ? "the main title: " : "column " + std::to_string(title) + "'s title: ";
+    return title == 0 ? "the main title: " : "column " + DecimalText(title) + "'s title: ";
   const std::size_t column = static_cast<std::size_t>(title - 1);
   return Where(MakeCell((*header_)[column]), column);
 }
@@ -327,14 +335,14 @@ void CsvToDataFile::TitleNotBackTold(const vxformat::TitleNotBack& title) {
 
 void CsvToDataFile::WidthTold(std::int64_t row, int width) {
   const std::string where = row >= 0 && cells_ != nullptr ? Where((*cells_)[0], 0) : "";
-  Tell(where, "the first data row counts as " + std::to_string(width) +
-                  " values, so an import reads every row as " + std::to_string(width) + " values");
+  Tell(where, "the first data row counts as " + DecimalText(width) +
+                  " values, so an import reads every row as " + DecimalText(width) + " values");
 }
 
 std::string CsvToDataFile::CutReason(const vxformat::RowNotBack& row) const {
   const Cell& cell = (*cells_)[row.cutField];
   if (row.cut == vxformat::LineCut::kTooLong)
-    return "makes the data line " + std::to_string(row.lineChars - 1) +
+    return "makes the data line " + DecimalText(row.lineChars - 1) +
            " characters long, more than the 99 the reader takes as one line";
   return CutText(row.cut, QuotedPrefix(cell.field->text), "data line");
 }
@@ -426,6 +434,17 @@ bool NextRecord(CsvReader& reader, std::vector<CsvField>& record) {
   return false;
 }
 
+// What to do about a record whose fields semicolons seem to separate, as
+// spreadsheets set to a language with decimal commas write them.
+std::string SemicolonAdvice(const std::vector<CsvField>& record) {
+  for (const CsvField& field : record) {
+    if (!field.quoted && field.text.find(';') != std::string::npos)
+      return "; separate the fields with commas, not semicolons, and write decimals with a full "
+             "stop";
+  }
+  return "";
+}
+
 void Refuse(const CsvImport& request, const std::string& why) {
   std::fprintf(stderr, "vxtxt: %s: %s\n", request.csvPath, why.c_str());
 }
@@ -444,8 +463,9 @@ int Convert(const CsvImport& request, CsvReader& reader, std::FILE* out) {
   }
   const std::size_t columns = first.size();
   if (columns != 2 && columns != 3) {
-    Refuse(request, "line " + std::to_string(first[0].line) + " has " + std::to_string(columns) +
-                        " fields; a data file holds 2 or 3 columns");
+    Refuse(request, "line " + DecimalText(first[0].line) + " has " +
+                        Plural(columns, "field", "fields") + "; a data file holds 2 or 3 columns" +
+                        SemicolonAdvice(first));
     return kNotInFormat;
   }
   CsvToDataFile file(request, out, columns);
@@ -456,27 +476,30 @@ int Convert(const CsvImport& request, CsvReader& reader, std::FILE* out) {
   std::vector<CsvField> record;
   while (NextRecord(reader, record)) {
     if (record.size() != columns) {
-      Refuse(request, "line " + std::to_string(record[0].line) + " has " +
-                          std::to_string(record.size()) + " fields where the first row has " +
-                          std::to_string(columns));
+      file.TellCount();
+      Refuse(request, "line " + DecimalText(record[0].line) + " has " +
+                          Plural(record.size(), "field", "fields") + " where the first row has " +
+                          DecimalText(columns) + SemicolonAdvice(record));
       return kNotInFormat;
     }
     file.Row(record);
   }
   if (!reader.error().empty()) {
+    file.TellCount();
     Refuse(request, reader.error());
     return kNotInFormat;
   }
   if (file.rows() == 0)
     file.Tell("", "holds no data rows, so an import finds no valid data in the file");
+  file.TellCount();
   if (!file.Finish())
     return CannotWrite(request.outPath, errno);
   if (file.problems() > 0 && request.strict) {
     std::fprintf(stderr,
                  "vxtxt: %s: not written: %s of the CSV's titles and values would not read back "
                  "as written (--strict)\n",
-                 request.outPath, std::to_string(file.problems()).c_str());
-    return kInexact;
+                 request.outPath, DecimalText(file.problems()).c_str());
+    return kAltered;
   }
   return kOk;
 }

@@ -13,8 +13,8 @@
 #include <vector>
 
 // The rows an import reads, the column titles as the header row (a title no
-// line wrote is an empty name), every number by "%.17g" so that it reads
-// back to the same double. False when the stream fails.
+// line wrote is an empty name), every number as the shortest text that
+// reads back to the same double. False when the stream fails.
 bool WriteCsv(const vxformat::HeaderInfo& info, const vxformat::ColumnArrays& columns,
               const char* unwrittenTitle, std::FILE* out);
 
@@ -55,11 +55,13 @@ struct CsvImport {
   const char* outPath;
   const char* mainTitle;  // "" for none: written as the export writes an untitled worksheet
   bool strict;            // refuse the CSV when any of it would not read back as written
+  std::size_t max;        // tell at most this many of what would not (the count tells all)
 };
 
 // vxtxt from-csv: the CSV of two or three columns as the export would write
 // a worksheet of it. Tells on standard error every title and value that the
-// data file cannot hold exactly; returns the exit status.
+// data file cannot hold exactly (up to `max` of them), then how many there
+// were; returns the exit status.
 int ImportCsv(const CsvImport& request);
 
 #endif  // VX_TOOLS_VXTXT_CSV_H

@@ -1,24 +1,24 @@
-// vxtxt check: watches an import's own read of a file, piece by piece, and
-// tells for each line where the import does not read what the line says:
-// why the first line fails, which lines are skipped or give titles, which
-// numbers are cut short or made up, and what is never read.
-#ifndef VX_TOOLS_VXTXT_CHECK_H
-#define VX_TOOLS_VXTXT_CHECK_H
-
-#include "findings.h"
-#include "vxformat/import_read.h"
-#include "vxformat/read_observer.h"
+// The observer behind the check: watches an import's own read of a file,
+// piece by piece, and tells for each line where the import does not read
+// what the line says.
+#ifndef VXCHECK_IMPORT_CHECK_H
+#define VXCHECK_IMPORT_CHECK_H
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "line_fields.h"
+#include "vxcheck/check.h"
+#include "vxformat/import_read.h"
+#include "vxformat/read_observer.h"
+
+namespace vxcheck {
 
 class ImportCheck : public vxformat::ReadObserver {
  public:
-  explicit ImportCheck(FindingReport& report) : report_(report) {}
+  explicit ImportCheck(FindingSink& sink) : sink_(sink) {}
 
   void ScanPiece(const vxformat::PieceView& piece, int lineNumber,
                  vxformat::PieceKind kind) override;
@@ -27,9 +27,9 @@ class ImportCheck : public vxformat::ReadObserver {
   void EndOfTextMark(std::uint64_t offset) override;
 
   // After the read: the findings about the file as a whole, then the
-  // summary. `path` is opened again for what lies after a Ctrl-Z; title
-  // fields of `info` that still hold `unwritten` were written by no line.
-  // True when a finding changes, drops or refuses data.
+  // summary, to the sink. `path` is opened again for what lies after a
+  // Ctrl-Z; title fields of `info` that still hold `unwritten` were written
+  // by no line. True when a finding changes, drops or refuses data.
   bool Finish(const char* path, const vxformat::ReadResult& result,
               const vxformat::HeaderInfo& info, const char* unwritten);
 
@@ -48,8 +48,11 @@ class ImportCheck : public vxformat::ReadObserver {
   void SkippedFindings(const Piece& piece);
   void EndOfTextFinding(const char* path);
   void Emit(const Piece& piece, const char* kind, Effect effect, const std::string& reason);
+  void Emit(const Finding& finding);
 
-  FindingReport& report_;
+  FindingSink& sink_;
+  // The findings so far, counted for the summary.
+  Summary counts_;
   // The fields of the data line at hand, kept to save their room.
   std::vector<LineField> fields_;
   // Decided by the first data line, as the scan decides it; 0 before it.
@@ -75,4 +78,6 @@ class ImportCheck : public vxformat::ReadObserver {
   static constexpr std::uint64_t kHashStart = 14695981039346656037ULL;
 };
 
-#endif  // VX_TOOLS_VXTXT_CHECK_H
+}  // namespace vxcheck
+
+#endif  // VXCHECK_IMPORT_CHECK_H

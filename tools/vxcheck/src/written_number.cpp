@@ -1,10 +1,12 @@
-#include "written_number.h"
+#include "vxcheck/written_number.h"
 
 #include "vxformat/magnitude.h"
 
 #include <charconv>
 #include <cmath>
 #include <system_error>
+
+namespace vxcheck {
 
 namespace {
 
@@ -62,20 +64,11 @@ std::string ShortestText(double value) {
   return std::string(text, result.ptr);
 }
 
-std::string SeventeenDigits(double value) {
-  if (std::isnan(value))
-    return std::signbit(value) ? "-nan" : "nan";
-  if (std::isinf(value))
-    return value < 0 ? "-inf" : "inf";
-  char text[32];
-  const std::to_chars_result result =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17);
-  return std::string(text, result.ptr);
-}
-
 std::string ValueList(const double* values, int count) {
   std::string list;
   for (int v = 0; v < count; ++v)
     list += (v == 0 ? "" : " ") + ShortestText(values[v]);
   return list;
 }
+
+}  // namespace vxcheck

@@ -3,11 +3,13 @@
 // the usual notation (an exponent belongs to its number) or a text. vxtxt
 // check holds what an import read against this, and names what in a field
 // makes the reader cut it differently.
-#ifndef VX_TOOLS_VXTXT_LINE_FIELDS_H
-#define VX_TOOLS_VXTXT_LINE_FIELDS_H
+#ifndef VXCHECK_LINE_FIELDS_H
+#define VXCHECK_LINE_FIELDS_H
 
 #include <string_view>
 #include <vector>
+
+namespace vxcheck {
 
 // What in a field makes the reader end a number where its writer did not.
 enum class FieldTrap {
@@ -47,4 +49,6 @@ bool IsMarkerWord(std::string_view word);
 // Blanks, tabs, carriage returns and line feeds only (or nothing).
 bool IsBlankText(std::string_view text);
 
-#endif  // VX_TOOLS_VXTXT_LINE_FIELDS_H
+}  // namespace vxcheck
+
+#endif  // VXCHECK_LINE_FIELDS_H

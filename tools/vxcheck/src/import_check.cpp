@@ -1,17 +1,22 @@
-#include "check.h"
+#include "import_check.h"
 
-#include "vxformat/datafile.h"
 #include "escape.h"
 #include "line_fields.h"
+#include "vxcheck/text.h"
+#include "vxcheck/written_number.h"
+#include "vxformat/datafile.h"
 #include "vxformat/file_access.h"
-#include "written_number.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <vector>
+
+namespace vxcheck {
 
 using vxformat::HeaderInfo;
 using vxformat::IsThreeValueLine;
@@ -27,6 +32,13 @@ namespace {
 constexpr std::string_view::size_type kNone = std::string_view::npos;
 
 const char* const kColumnNames[] = {"X", "Y", "Z"};
+
+// What to do, at the end of a finding's reason.
+constexpr char kLineFeedsAdvice[] = "end each line with a line feed (LF or CR LF)";
+constexpr char kTitleAdvice[] = "put the main title between double quotes on the first line";
+constexpr char kFirstNumberAdvice[] = "begin the line with its first number";
+constexpr char kZeroByteAdvice[] = "take the zero byte out";
+constexpr char kCtrlZAdvice[] = "take the Ctrl-Z out";
 
 std::string_view WithoutLineFeed(std::string_view text) {
   if (!text.empty() && text.back() == '\n')
@@ -68,10 +80,6 @@ std::vector<std::string_view> SplitAtCarriageReturns(std::string_view body) {
       return lines;
     start = cr + 1;
   }
-}
-
-std::string Count(std::size_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 // "begins with a blank", "begins with a tab", ...: why a line is no data line.
@@ -130,6 +138,35 @@ std::string TrapReason(const LineField& field) {
   return "the reader cuts this line elsewhere than between its fields";
 }
 
+// Fixed notation, when it is short enough to show: 100000 for 1e5.
+std::string ShortFixedText(double value) {
+  char text[32];
+  const std::to_chars_result result =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  return result.ec == std::errc() ? std::string(text, result.ptr) : std::string();
+}
+
+// What to do about a field that the reader cuts short, where there is
+// something: "; write it in fixed notation, as 100000".
+std::string TrapAdvice(const LineField& field) {
+  switch (field.trap) {
+    case FieldTrap::kExponent: {
+      const std::string fixed = field.isNumber ? ShortFixedText(field.value) : std::string();
+      return "; write it in fixed notation" + (fixed.empty() ? "" : ", as " + fixed);
+    }
+    case FieldTrap::kDecimalComma: {
+      std::string pointed(field.text);
+      pointed[pointed.find(',')] = '.';
+      return "; write decimals with a full stop, as " + pointed;
+    }
+    case FieldTrap::kEmpty:
+      return "; give every field a number";
+    default:
+      break;
+  }
+  return "";
+}
+
 const char* TrapKind(FieldTrap trap) {
   switch (trap) {
     case FieldTrap::kExponent:
@@ -162,7 +199,7 @@ std::string ColumnNames(int first, int last) {
 
 // The row a data line makes: "row 3 reads 1 0".
 std::string RowReads(std::size_t row, const double* values, int width) {
-  return "row " + std::to_string(row) + " reads " + ValueList(values, width);
+  return "row " + DecimalText(row) + " reads " + ValueList(values, width);
 }
 
 void Fold(std::uint64_t& hash, std::uint64_t word) {
@@ -259,7 +296,24 @@ void ImportCheck::Emit(const Piece& piece, const char* kind, Effect effect,
     std::copy(piece.values, piece.values + width_, finding.read);
   }
   finding.reason = reason;
-  report_.Emit(finding);
+  Emit(finding);
+}
+
+void ImportCheck::Emit(const Finding& finding) {
+  const auto tally = [&finding](KindCounts& kinds) {
+    for (auto& counted : kinds) {
+      if (counted.first == finding.kind) {
+        ++counted.second;
+        return;
+      }
+    }
+    kinds.emplace_back(finding.kind, 1);
+  };
+  const bool alters = finding.AltersData();
+  ++(alters ? counts_.alterations : counts_.notes);
+  tally(alters ? counts_.alteringKinds : counts_.noteKinds);
+  tally(counts_.allKinds);
+  sink_.Found(finding);
 }
 
 void ImportCheck::FirstLineFindings(const Piece& piece) {
@@ -271,48 +325,53 @@ void ImportCheck::FirstLineFindings(const Piece& piece) {
   if (bytes.substr(0, 2) == "\xff\xfe" || bytes.substr(0, 2) == "\xfe\xff") {
     refuse("byte-order-mark",
            "the file begins with a UTF-16 byte-order mark: it is UTF-16 text, and the import "
-           "reads 8-bit text");
+           "reads 8-bit text; save it as 8-bit text");
     return;
   }
   bool told = false;
   if (line.substr(0, 3) == "\xef\xbb\xbf") {
     refuse("byte-order-mark",
            "the file begins with a UTF-8 byte-order mark, so its first line does not begin with a "
-           "double quote");
+           "double quote; save it without a byte-order mark");
     line.remove_prefix(3);
     told = true;
   }
   if (piece.view.zeroByte) {
-    refuse("zero-byte", "a zero byte ends the first line's text before its closing double quote");
+    refuse("zero-byte", "a zero byte ends the first line's text before its closing double quote; " +
+                            std::string(kZeroByteAdvice));
     return;
   }
   if (JoinsLines(line)) {
     refuse("cr-line-end",
            "lines end in carriage returns alone (old Mac line ends), which end no line here, so "
-           "the file's first lines read as one, and that one does not end in a double quote");
+           "the file's first lines read as one, and that one does not end in a double quote; " +
+               std::string(kLineFeedsAdvice));
     line = line.substr(0, line.find('\r'));
     told = true;
   } else if (!piece.view.endsLine) {
     refuse("long-line",
            "the first line is longer than the 99 characters a line holds before its line feed: "
            "it is cut after 100, and its 99th character, " +
-               Quoted(piece.view.text.substr(MAX_LINE_CHARS - 2, 1)) + ", is no double quote");
+               Quoted(piece.view.text.substr(MAX_LINE_CHARS - 2, 1)) +
+               ", is no double quote; keep the main title within 97 characters");
     return;
   }
   if (line.empty()) {
     if (!told)
-      refuse("no-quote", "the file begins with an empty line");
+      refuse("no-quote", "the file begins with an empty line; " + std::string(kTitleAdvice));
   } else if (line[0] != '"') {
     const bool blankFirst = WithoutLeadingBlanks(line).substr(0, 1) == "\"";
-    refuse("no-quote", blankFirst ? "a blank comes before the opening double quote"
-                                  : "the first line does not begin with a double quote");
+    refuse("no-quote", blankFirst ? "a blank comes before the opening double quote; remove it"
+                                  : "the first line does not begin with a double quote; " +
+                                        std::string(kTitleAdvice));
   } else if (line.find_last_of('"') == 0) {
-    refuse("no-closing-quote", "the first line has no closing double quote");
+    refuse("no-closing-quote", "the first line has no closing double quote; end the line with one");
   } else if (line.find_last_of('"') + 1 < line.size()) {
     refuse("text-after-quote", "text follows the closing double quote: " +
-                                   Quoted(line.substr(line.find_last_of('"') + 1)));
+                                   Quoted(line.substr(line.find_last_of('"') + 1)) +
+                                   "; end the line at the quote");
   } else if (!told) {
-    refuse("not-in-format", "the first line does not end in a double quote");
+    refuse("not-in-format", "the first line does not end in a double quote; end the line with one");
   }
 }
 
@@ -366,12 +425,11 @@ void ImportCheck::CutLineFinding(const Piece& piece) {
     effect = lost ? Effect::kDropped : Effect::kNone;
   }
   const std::string reason =
-      first
-          ? "the line is longer than the 99 characters a line holds before its line feed, so "
-            "its first 100 are read as one line, " +
-                what
-          : "characters " + std::to_string(charsBefore_ + 1) + " to " +
-                std::to_string(charsBefore_ + length) + " are read as a line of their own, " + what;
+      first ? "the line is longer than the 99 characters a line holds before its line feed, so "
+              "its first 100 are read as one line, " +
+                  what + "; keep each line within 99 characters"
+            : "characters " + DecimalText(charsBefore_ + 1) + " to " +
+                  DecimalText(charsBefore_ + length) + " are read as a line of their own, " + what;
   Emit(piece, "long-line", effect, reason);
 }
 
@@ -385,10 +443,13 @@ void ImportCheck::CarriageReturnFinding(const Piece& piece) {
   }
   std::string reason =
       "holds carriage returns without a line feed (old Mac line ends), which end no line here, "
-      "so its " +
-      std::to_string(written) + " lines read as one";
+      "so " +
+      (written >= 2 ? "its " + DecimalText(written) + " lines read"
+                    : std::string("what they would end reads")) +
+      " as one";
   if (piece.data)
     reason += ": " + RowReads(piece.row, piece.values, width_);
+  reason += "; " + std::string(kLineFeedsAdvice);
   Emit(piece, "cr-line-end", dataLost ? Effect::kDropped : Effect::kNone, reason);
 }
 
@@ -401,11 +462,13 @@ void ImportCheck::ZeroByteFinding(const Piece& piece) {
     const bool exact = !hides && ReadsAsWritten(SplitFields(piece.body), piece.values, width_);
     Emit(piece, "zero-byte", exact ? Effect::kNone : Effect::kChanged,
          "a zero byte ends the line's text" + after + ": " +
-             RowReads(piece.row, piece.values, width_));
+             RowReads(piece.row, piece.values, width_) +
+             (exact ? "" : "; " + std::string(kZeroByteAdvice)));
   } else if (piece.body.empty()) {
-    Emit(piece, "zero-byte",
-         LooksLikeData(WithoutLeadingBlanks(hidden)) ? Effect::kDropped : Effect::kNone,
-         "begins with a zero byte, so it is skipped");
+    const bool lost = LooksLikeData(WithoutLeadingBlanks(hidden));
+    Emit(piece, "zero-byte", lost ? Effect::kDropped : Effect::kNone,
+         "begins with a zero byte, so it is skipped" +
+             (lost ? "; " + std::string(kZeroByteAdvice) : std::string()));
   } else {
     Emit(piece, "zero-byte", Effect::kNone, "a zero byte ends the line's text" + after);
   }
@@ -441,7 +504,7 @@ void ImportCheck::TitleFindings(const Piece& piece) {
   if (LooksLikeData(WithoutLeadingBlanks(body))) {
     Emit(piece, "data-as-title", Effect::kDropped,
          HowItBegins(body) + ", so it is no data line: its numbers become the " + column +
-             " title and are not read");
+             " title and are not read; " + std::string(kFirstNumberAdvice));
     return;
   }
   Emit(piece, "unquoted-title", Effect::kNone,
@@ -485,12 +548,14 @@ void ImportCheck::DataFindings(const Piece& piece) {
         meant[v] = fields[v].value;
       reason += ", not " + ValueList(meant, width);
     }
+    if (trap != nullptr)
+      reason += TrapAdvice(*trap);
     Emit(piece, TrapKind(trap ? trap->trap : FieldTrap::kNone), Effect::kChanged, reason);
     movedForward = trap != nullptr && trap->trap == FieldTrap::kEmpty;
   } else if (written < width) {
     Emit(piece, "missing-value", Effect::kChanged,
-         "holds " + Count(static_cast<std::size_t>(written), "value", "values") +
-             " where the file's lines carry " + std::to_string(width) + ", so " +
+         "holds " + Plural(static_cast<std::size_t>(written), "value", "values") +
+             " where the file's lines carry " + DecimalText(width) + ", so " +
              ColumnNames(written, width - 1) + " read" + (width - written == 1 ? "s" : "") +
              " as 0: " + reads());
   }
@@ -499,8 +564,8 @@ void ImportCheck::DataFindings(const Piece& piece) {
     for (int v = width; v < written; ++v)
       dropped += (dropped.empty() ? "" : " ") + Quoted(fields[v].text);
     Emit(piece, "extra-value", Effect::kDropped,
-         "holds " + std::to_string(written) + " values where the file's lines carry " +
-             std::to_string(width) + ", so " + dropped + (written - width == 1 ? " is" : " are") +
+         "holds " + DecimalText(written) + " values where the file's lines carry " +
+             DecimalText(width) + ", so " + dropped + (written - width == 1 ? " is" : " are") +
              " not read");
   }
 }
@@ -513,27 +578,32 @@ void ImportCheck::WidthFinding(const Piece& piece) {
   if ((written == 3) == (width_ == 3))
     return;
   std::string because;
+  std::string advice;
   if (piece.body.find_first_of("wW") != kNone) {
     because = " (the letter w takes one off its count)";
+    advice = "; take the letter w out of the first data line";
   } else {
     for (const LineField& field : fields) {
       if (field.trap == FieldTrap::kMarker || field.trap == FieldTrap::kNotANumber ||
           field.trap == FieldTrap::kEmpty) {
         because = " (" + (field.text.empty() ? std::string("an empty field") : Quoted(field.text)) +
                   " holds no number)";
+        advice = "; give every field of the first data line a number";
         break;
       }
       if (field.trap == FieldTrap::kExponent) {
         because = " (an exponent letter ends one number and starts another)";
+        advice = "; write its numbers in fixed notation";
         break;
       }
     }
   }
   const bool three = width_ == 3;
   Emit(piece, "width", three ? Effect::kChanged : Effect::kDropped,
-       "holds " + Count(written, "value", "values") + ", but as the first data line it counts as " +
-           (three ? "3" : "2") + because + ", so every line of the file is read as " +
-           (three ? "three values" : "two values") + (three ? "" : " and its third is lost"));
+       "holds " + Plural(written, "value", "values") +
+           ", but as the first data line it counts as " + (three ? "3" : "2") + because +
+           ", so every line of the file is read as " + (three ? "three values" : "two values") +
+           (three ? "" : " and its third is lost") + advice);
 }
 
 void ImportCheck::SkippedFindings(const Piece& piece) {
@@ -543,7 +613,8 @@ void ImportCheck::SkippedFindings(const Piece& piece) {
   if (body[0] == ' ' || body[0] == '\t') {
     if (LooksLikeData(WithoutLeadingBlanks(body)))
       Emit(piece, "leading-blank", Effect::kDropped,
-           HowItBegins(body) + ", so it is skipped and its numbers are not read");
+           HowItBegins(body) + ", so it is skipped and its numbers are not read; " +
+               std::string(kFirstNumberAdvice));
     else
       Emit(piece, "text-line", Effect::kNone, "a line of text is skipped");
     return;
@@ -553,7 +624,8 @@ void ImportCheck::SkippedFindings(const Piece& piece) {
     unquoted.erase(std::remove(unquoted.begin(), unquoted.end(), '"'), unquoted.end());
     if (LooksLikeData(unquoted))
       Emit(piece, "quoted-line", Effect::kDropped,
-           "holds numbers in double quotes, which make no data line, so it is skipped");
+           "holds numbers in double quotes, which make no data line, so it is skipped; write "
+           "the numbers without quotes");
     else
       Emit(piece, "quoted-line", Effect::kNone, "a quoted line after line 4 is skipped");
     return;
@@ -561,7 +633,8 @@ void ImportCheck::SkippedFindings(const Piece& piece) {
   const std::vector<LineField> fields = SplitFields(body);
   if (!fields.empty() && fields[0].trap == FieldTrap::kMarker) {
     Emit(piece, "marker", Effect::kDropped,
-         HowItBegins(body) + ", so the row is skipped and the rows after it move up");
+         HowItBegins(body) +
+             ", so the row is skipped and the rows after it move up; write a number in its place");
     return;
   }
   if (fields.size() >= 2) {
@@ -588,7 +661,7 @@ void ImportCheck::EndOfTextFinding(const char* path) {
                       vxformat::SeekTo(file, static_cast<std::uint64_t>(endOfTextMark_) + 1);
   if (!reread) {
     finding.effect = Effect::kDropped;
-    finding.reason = start + "what follows it is never read";
+    finding.reason = start + "what follows it is never read; " + kCtrlZAdvice;
   } else {
     std::size_t bytes = 0, lineFeeds = 0;
     bool digits = false;
@@ -600,14 +673,15 @@ void ImportCheck::EndOfTextFinding(const char* path) {
       digits = digits || HoldsDigit(std::string_view(block, got));
     }
     finding.effect = digits ? Effect::kDropped : Effect::kNone;
-    finding.reason = bytes == 0
-                         ? "a Ctrl-Z (byte 26) ends the file; nothing follows it"
-                         : start + "the " + Count(bytes, "byte", "bytes") + " after it (" +
-                               Count(lineFeeds, "line feed", "line feeds") + ") are never read";
+    finding.reason = bytes == 0 ? "a Ctrl-Z (byte 26) ends the file; nothing follows it"
+                                : start + "the " + Plural(bytes, "byte", "bytes") + " after it (" +
+                                      Plural(lineFeeds, "line feed", "line feeds") + ") " +
+                                      (bytes == 1 ? "is" : "are") + " never read" +
+                                      (digits ? "; " + std::string(kCtrlZAdvice) : std::string());
   }
   if (file != nullptr)
     std::fclose(file);
-  report_.Emit(finding);
+  Emit(finding);
 }
 
 bool ImportCheck::Finish(const char* path, const ReadResult& result, const HeaderInfo& info,
@@ -619,12 +693,12 @@ bool ImportCheck::Finish(const char* path, const ReadResult& result, const Heade
     finding.line = lastLine_;
     finding.kind = "no-final-line-feed";
     finding.reason = "the last line has no line feed; the import reads it as if it had one";
-    report_.Emit(finding);
+    Emit(finding);
   }
   if (result.ok() && endOfTextMark_ >= 0)
     EndOfTextFinding(path);
 
-  ReadSummary summary;
+  Summary& summary = counts_;
   summary.read = result.ok();
   if (result.ok()) {
     const char* const columnTitles[] = {info.xTitle, info.yTitle, info.zTitle};
@@ -633,9 +707,9 @@ bool ImportCheck::Finish(const char* path, const ReadResult& result, const Heade
         continue;
       Finding finding;
       finding.kind = "title-unset";
-      finding.reason = "there is no line " + std::to_string(c + 2) + " to read, so the " +
+      finding.reason = "there is no line " + DecimalText(c + 2) + " to read, so the " +
                        kColumnNames[c] + " title stays unset";
-      report_.Emit(finding);
+      Emit(finding);
     }
     if (info.dataLineCount == 0) {
       Finding finding;
@@ -643,7 +717,7 @@ bool ImportCheck::Finish(const char* path, const ReadResult& result, const Heade
       finding.effect = Effect::kRefused;
       finding.reason =
           "no line begins with a number, so an import refuses the file: it holds no valid data";
-      report_.Emit(finding);
+      Emit(finding);
     }
     if (storedRows_ != predictedRows_ || storedHash_ != predictedHash_) {
       Finding finding;
@@ -651,16 +725,21 @@ bool ImportCheck::Finish(const char* path, const ReadResult& result, const Heade
       finding.effect = Effect::kChanged;
       finding.reason =
           "the data pass stored other rows than the scan's lines make: the file changed while it "
-          "was read, or it is a pipe, which cannot be read twice";
-      report_.Emit(finding);
+          "was read, or it is a pipe, which cannot be read twice; check it again once nothing "
+          "writes it, and not through a pipe";
+      Emit(finding);
     }
     summary.dataLines = info.dataLineCount;
     summary.values = info.valueCount;
     summary.rowsStored = static_cast<std::size_t>(info.dataLineCount);
     const char* const titles[] = {info.mainTitle, info.xTitle, info.yTitle, info.zTitle};
-    for (int t = 0; t < 4; ++t)
-      summary.titles[t] = std::strcmp(titles[t], unwritten) == 0 ? nullptr : titles[t];
+    for (int t = 0; t < 4; ++t) {
+      if (std::strcmp(titles[t], unwritten) != 0)
+        summary.titles[t] = titles[t];
+    }
   }
-  report_.Summary(summary);
-  return report_.AltersData();
+  sink_.Summarized(summary);
+  return summary.AltersData();
 }
+
+}  // namespace vxcheck

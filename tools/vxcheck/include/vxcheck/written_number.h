@@ -1,12 +1,14 @@
 // Numbers as people and other programs write them, which is not how the
-// data file reads them: here an exponent belongs to its number. vxtxt uses
-// this to tell what a line meant from what an import made of it, and to read
-// the cells of a CSV.
-#ifndef VX_TOOLS_VXTXT_WRITTEN_NUMBER_H
-#define VX_TOOLS_VXTXT_WRITTEN_NUMBER_H
+// data file reads them: here an exponent belongs to its number. The check
+// uses this to tell what a line meant from what an import made of it, and
+// vxtxt to read the cells of a CSV and to write numbers back as text.
+#ifndef VXCHECK_WRITTEN_NUMBER_H
+#define VXCHECK_WRITTEN_NUMBER_H
 
 #include <string>
 #include <string_view>
+
+namespace vxcheck {
 
 // True when the whole of `text` is one decimal number: an optional sign,
 // digits with at most one full stop (at least one digit), and an optional
@@ -20,11 +22,9 @@ bool ParseWrittenNumber(std::string_view text, double& value);
 // "1e+300"); "inf", "-inf" and "nan" for the values that are no number.
 std::string ShortestText(double value);
 
-// `value` as printf's "%.17g" writes it in the classic locale, on every
-// platform alike.
-std::string SeventeenDigits(double value);
-
 // The values separated by blanks, each by ShortestText.
 std::string ValueList(const double* values, int count);
 
-#endif  // VX_TOOLS_VXTXT_WRITTEN_NUMBER_H
+}  // namespace vxcheck
+
+#endif  // VXCHECK_WRITTEN_NUMBER_H

@@ -1,9 +1,11 @@
 #include "line_fields.h"
 
+#include "vxcheck/written_number.h"
 #include "vxformat/writer.h"
-#include "written_number.h"
 
 #include <string>
+
+namespace vxcheck {
 
 using vxformat::kBlankMarker;
 using vxformat::kMissingMarker;
@@ -172,3 +174,5 @@ bool IsBlankText(std::string_view text) {
   }
   return true;
 }
+
+}  // namespace vxcheck
