@@ -1,5 +1,30 @@
 # Compiler settings shared by every target of the project.
 
+# The instrumented builds, each set by its preset and applied here to every
+# target, GoogleTest's too.
+#
+# VX_SANITIZED (the native-asan and fuzz presets): the address and
+# undefined-behaviour sanitizers, every finding fatal. Asserts stay on
+# whatever the build type: -UNDEBUG follows the build type's -DNDEBUG on
+# every command line, and asserts_on.cpp fails the build if it did not. A
+# sanitized program cannot be linked statically.
+option(VX_SANITIZED "The build runs under the address and undefined-behaviour sanitizers" OFF)
+set(VX_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all)
+if(VX_SANITIZED)
+  add_compile_options(${VX_SANITIZERS} -fno-omit-frame-pointer -UNDEBUG)
+  add_link_options(${VX_SANITIZERS})
+  add_library(vx_asserts_on OBJECT ${CMAKE_CURRENT_LIST_DIR}/asserts_on.cpp)
+endif()
+
+# VX_COVERAGE (the coverage preset): gcc's line and branch counters, which
+# scripts/coverage reads with gcovr. Atomic updates, as the reader's data
+# pass counts on several threads at once.
+option(VX_COVERAGE "The build counts the lines and branches that run (gcc --coverage)" OFF)
+if(VX_COVERAGE)
+  add_compile_options(--coverage -fprofile-update=atomic)
+  add_link_options(--coverage)
+endif()
+
 # Warnings on and fatal for our own code (not for GoogleTest's).
 function(vx_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
@@ -52,7 +77,3 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/vxversion.h.in
                ${CMAKE_BINARY_DIR}/generated/version/vxversion.h @ONLY)
 add_library(vxversion INTERFACE)
 target_include_directories(vxversion INTERFACE ${CMAKE_BINARY_DIR}/generated/version)
-
-# Set by the native-asan preset, whose sanitizers cannot link a program
-# statically.
-option(VX_SANITIZED "The build runs under the address and undefined-behaviour sanitizers" OFF)

@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kTitleCopySize = 1000;
 constexpr UINT kCellsPerUpdate = 100;
-constexpr int kProgressStyle = 59;
 constexpr int kProgressFullScale = 100;
 constexpr int kPutCellOne = 1;
 constexpr int kPutCellThirtyTwo = 32;
@@ -102,7 +101,7 @@ LONG ImportRun::Run() {
   WriteTitles(indexes);
   // The progress library wants a word of ours for as long as its window is open.
   DWORD progressWord = 0;
-  ProgressHandle progress = ProgressOpen(hostWindow_, "progress", kProgressStyle, &progressWord);
+  ProgressHandle progress = ProgressOpen(hostWindow_, "progress", PROGRESS_STYLE, &progressWord);
   StoreCells(indexes, progress);
   if (progress != nullptr)
     ProgressClose(progress);

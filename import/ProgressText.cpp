@@ -1,27 +1,9 @@
 #include "ProgressText.h"
 
+#include <charconv>
 #include <cstring>
 
 namespace {
-
-// Appends value as "%d" spells it and returns the end. The magnitude is
-// taken unsigned, so the most negative int needs no special case.
-char* AppendDecimal(char* out, int value) {
-  unsigned magnitude = static_cast<unsigned>(value);
-  if (value < 0) {
-    *out++ = '-';
-    magnitude = 0u - magnitude;
-  }
-  char digits[10];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  while (count > 0)
-    *out++ = digits[--count];
-  return out;
-}
 
 char* AppendText(char* out, const char* text) {
   const std::size_t length = std::strlen(text);
@@ -32,9 +14,10 @@ char* AppendText(char* out, const char* text) {
 }  // namespace
 
 void FormatProgressText(char (&text)[kProgressTextSize], int row, int column) {
+  char* const end = text + kProgressTextSize - 1;  // room for the zero
   char* out = AppendText(text, "Row ");
-  out = AppendDecimal(out, row);
+  out = std::to_chars(out, end, row).ptr;
   out = AppendText(out, ", Column ");
-  out = AppendDecimal(out, column);
+  out = std::to_chars(out, end, column).ptr;
   *out = '\0';
 }

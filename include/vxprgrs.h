@@ -7,6 +7,10 @@
 // Stands for an open progress window; null means there is none.
 typedef void* ProgressHandle;
 
+// The style an import opens its progress window with; what it means is the
+// library's (ours shows every progress alike).
+#define PROGRESS_STYLE 59
+
 #ifdef VXPRGRS_BUILD
 #define VXPRGRS_API extern "C" __declspec(dllexport)
 #else

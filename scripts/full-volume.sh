@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A small volume with no room left, sourced by scripts/test: the export's
 # writes to it fail, a small file's only when its last buffer is written at
 # the end. Mounting needs root (or sudo without a password) and a machine

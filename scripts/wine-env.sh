@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared wine set-up, sourced by the scripts. Every wine program of the
 # project runs in the build tree's own prefix, never in ~/.wine.
 VX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -83,8 +84,7 @@ vx_xvfb_up() {
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
     Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
     VX_XVFB_PID=$!
-    local i
-    for i in $(seq 1 50); do
+    for _ in $(seq 1 50); do
       [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }
       kill -0 "$VX_XVFB_PID" 2>/dev/null || break
       sleep 0.1
@@ -96,6 +96,8 @@ vx_xvfb_up() {
 }
 
 vx_xvfb_down() {
-  [ -n "${VX_XVFB_PID:-}" ] && kill "$VX_XVFB_PID" 2>/dev/null || true
+  if [ -n "${VX_XVFB_PID:-}" ]; then
+    kill "$VX_XVFB_PID" 2>/dev/null || true
+  fi
   VX_XVFB_PID=
 }

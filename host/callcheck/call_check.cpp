@@ -1,7 +1,8 @@
 #include "call_check.h"
 
-#include <windows.h>
+#include <utility>
 
+#include "vxafx.h"
 #include "vxprgrsctl.h"
 #include "vxsheetctl.h"
 
@@ -24,4 +25,30 @@ bool FileHeldOpen(const std::string& path) {
     return false;
   }
   return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+CallChecks::CallChecks(std::vector<std::string> files)
+    : moduleState_(AfxGetModuleState()),
+      resourceHandle_(AfxGetModuleState()->m_hCurrentResourceHandle),
+      openProgress_(VxProgressOpenCount()) {
+  // A file some other handle holds already is not the call's to close.
+  for (std::string& file : files) {
+    if (!FileHeldOpen(file))
+      files_.push_back(std::move(file));
+  }
+}
+
+std::vector<std::string> CallChecks::LeftChanged() const {
+  std::vector<std::string> changed;
+  if (AfxGetModuleState() != moduleState_)
+    changed.push_back("module-state-changed");
+  if (AfxGetModuleState()->m_hCurrentResourceHandle != resourceHandle_)
+    changed.push_back("resource-handle-changed");
+  for (const std::string& file : files_) {
+    if (FileHeldOpen(file))
+      changed.push_back("file-left-open");
+  }
+  if (VxProgressOpenCount() != openProgress_)
+    changed.push_back("progress-left-open");
+  return changed;
 }

@@ -1,40 +1,14 @@
 #include "checks.h"
 
 #include <cstdlib>
-#include <utility>
+#include <string>
+#include <vector>
 
-#include "call_check.h"
-#include "vxafx.h"
-#include "vxprgrsctl.h"
-
-CallChecks::CallChecks(std::vector<std::string> files)
-    : moduleState_(AfxGetModuleState()),
-      resourceHandle_(AfxGetModuleState()->m_hCurrentResourceHandle),
-      openProgress_(VxProgressOpenCount()) {
-  // A file some other handle holds already is not the call's to close.
-  for (std::string& file : files) {
-    if (!FileHeldOpen(file))
-      files_.push_back(std::move(file));
-  }
-}
-
-bool CallChecks::Verify(Trace& trace) const {
-  bool clean = true;
-  auto problem = [&](const std::string& event) {
+bool PrintLeftChanged(const CallChecks& checks, Trace& trace) {
+  const std::vector<std::string> changed = checks.LeftChanged();
+  for (const std::string& event : changed)
     trace.Print(event);
-    clean = false;
-  };
-  if (AfxGetModuleState() != moduleState_)
-    problem("module-state-changed");
-  if (AfxGetModuleState()->m_hCurrentResourceHandle != resourceHandle_)
-    problem("resource-handle-changed");
-  for (const std::string& file : files_) {
-    if (FileHeldOpen(file))
-      problem("file-left-open");
-  }
-  if (VxProgressOpenCount() != openProgress_)
-    problem("progress-left-open");
-  return clean;
+  return changed.empty();
 }
 
 namespace {

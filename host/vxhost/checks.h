@@ -7,26 +7,12 @@
 
 #include <windows.h>
 
-#include <string>
-#include <vector>
-
+#include "call_check.h"
 #include "trace.h"
 
-// Taken before a filter call; Verify after it prints an event for each
-// thing the call left changed, and returns false when there was any.
-class CallChecks {
- public:
-  // `files`: the files the call may open; each that was not open before
-  // must be closed afterwards.
-  explicit CallChecks(std::vector<std::string> files);
-  bool Verify(Trace& trace) const;
-
- private:
-  std::vector<std::string> files_;
-  void* moduleState_;
-  HINSTANCE resourceHandle_;
-  int openProgress_;
-};
+// Prints an event for each thing the call that `checks` watched left
+// changed; false when there was any.
+bool PrintLeftChanged(const CallChecks& checks, Trace& trace);
 
 // Reserves the process's free address space, leaving a few megabytes of
 // holes no larger than 256 KB in the heap: small allocations still succeed,

@@ -111,7 +111,7 @@ int RunImport(const ImportOptions& options, const Filter& filter) {
       result = filter.importData(0, 0, window.handle(), options.column, options.row,
                                  options.file.c_str(), 0, options.silent ? 1 : 0, 0);
     }
-    clean = checks.Verify(trace) && clean;
+    clean = PrintLeftChanged(checks, trace) && clean;
     // Counting handles probes the whole handle table: only --repeat pays.
     if (run == 1 && options.repeat > 0)
       afterFirst = MeasureProcess();
@@ -156,7 +156,7 @@ int RunExport(const ExportOptions& options, const Filter& filter) {
   SHORT result = filter.exportData(options.hostValue1, options.hostValue2, hostWindow,
                                    options.nullSheet ? 0 : sheet, options.column1, options.row1,
                                    options.column2, options.row2, options.out.c_str(), 0, 0, 0, 0);
-  bool clean = checks.Verify(trace);
+  bool clean = PrintLeftChanged(checks, trace);
   std::string line = "result " + std::to_string(result);
   if (options.trace)
     trace.Event(line);

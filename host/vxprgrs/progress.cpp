@@ -22,9 +22,9 @@ constexpr int kClientWidth = 360;
 constexpr int kClientHeight = 110;
 // An import updates every 100 cells, thousands of times a second, and
 // under wine each repaint of the bar costs one or two milliseconds: the
-// window shows the latest update at most this often, which the eye cannot
-// tell from every update.
-constexpr DWORD kShowIntervalMs = 30;
+// window shows the latest update at most every VXPROGRESS_SHOW_INTERVAL_MS,
+// which the eye cannot tell from every update.
+constexpr DWORD kShowIntervalMs = VXPROGRESS_SHOW_INTERVAL_MS;
 
 struct Progress {
   HWND window = nullptr;
@@ -33,7 +33,7 @@ struct Progress {
   // Set by the Stop button or the close box; every update from then on
   // reports it.
   bool stopRequested = false;
-  // When the window last showed an update (GetTickCount), and its bar's
+  // When the window last showed an update (on the library's clock), and its bar's
   // range then: a new bar's own range is 0 to 100, the one every import
   // asks for, so the bar is sent a range only when a caller wants another.
   bool shown = false;
@@ -47,6 +47,7 @@ struct Library {
   bool failOpen = false;
   int updateCalls = 0;
   int stopAtUpdate = 0;
+  VxProgressClock clock = nullptr;  // null: the system's tick count
 };
 
 Library& TheLibrary() {
@@ -56,6 +57,11 @@ Library& TheLibrary() {
 
 HINSTANCE ThisModule() {
   return reinterpret_cast<HINSTANCE>(&__ImageBase);
+}
+
+DWORD Now() {
+  const VxProgressClock clock = TheLibrary().clock;
+  return clock != nullptr ? clock() : GetTickCount();
 }
 
 void Report(const VxProgressEvent& event) {
@@ -164,13 +170,13 @@ void PumpPendingMessages(HWND window) {
 // The first update is shown at once, later ones once the interval has
 // passed. The messages waiting for the window, a press of Stop among them,
 // are handled whenever it is shown, so a press is answered within the
-// interval.
-void Show(Progress& progress, int percent, int fullScale, LPCSTR text) {
+// interval. True when the update was shown.
+bool Show(Progress& progress, int percent, int fullScale, LPCSTR text) {
   if (progress.window == nullptr)
-    return;
-  const DWORD now = GetTickCount();
+    return false;
+  const DWORD now = Now();
   if (progress.shown && now - progress.shownAt < kShowIntervalMs)
-    return;
+    return false;
   progress.shown = true;
   progress.shownAt = now;
   SetWindowTextA(progress.text, text != nullptr ? text : "");
@@ -181,6 +187,7 @@ void Show(Progress& progress, int percent, int fullScale, LPCSTR text) {
   }
   SendMessageA(progress.bar, PBM_SETPOS, percent, 0);
   PumpPendingMessages(progress.window);
+  return true;
 }
 
 }  // namespace
@@ -217,8 +224,9 @@ VXPRGRS_API int WINAPI ProgressUpdate(ProgressHandle handle, int percent, int fu
   Progress* progress = Known(handle);
   // A handle that stands for no progress cannot show it: ask to stop.
   int result = 1;
+  bool shown = false;
   if (progress != nullptr) {
-    Show(*progress, percent, fullScale, text);
+    shown = Show(*progress, percent, fullScale, text);
     result = progress->stopRequested ? 1 : 0;
   }
   if (library.updateCalls == library.stopAtUpdate)
@@ -231,6 +239,7 @@ VXPRGRS_API int WINAPI ProgressUpdate(ProgressHandle handle, int percent, int fu
   event.fullScale = fullScale;
   event.text = text;
   event.result = result;
+  event.shown = shown ? 1 : 0;
   Report(event);
   return result;
 }
@@ -260,6 +269,7 @@ VXPRGRSCTL_API void VxProgressReset(void) {
   library.failOpen = false;
   library.updateCalls = 0;
   library.stopAtUpdate = 0;
+  library.clock = nullptr;
 }
 
 VXPRGRSCTL_API void VxProgressFailOpen(void) {
@@ -268,6 +278,10 @@ VXPRGRSCTL_API void VxProgressFailOpen(void) {
 
 VXPRGRSCTL_API void VxProgressStopAtUpdate(int k) {
   TheLibrary().stopAtUpdate = k;
+}
+
+VXPRGRSCTL_API void VxProgressSetClock(VxProgressClock clock) {
+  TheLibrary().clock = clock;
 }
 
 VXPRGRSCTL_API int VxProgressOpenCount(void) {

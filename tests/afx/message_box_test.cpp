@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <functional>
 #include <string>
-#include <thread>
 
+#include "dialog_watch.h"
 #include "display.h"
+#include "thread_windows.h"
 #include "vxafx.h"
 
 namespace {
@@ -27,41 +27,12 @@ struct Startup {
   }
 } startup;
 
-// What a watcher found of the message box that the thread under test
-// showed, before it pressed the box's OK.
+// What the watch found of the message box before it pressed the box's OK.
 struct FoundBox {
   HWND box = nullptr;
   HWND owner = nullptr;
   std::string caption;
 };
-
-BOOL CALLBACK NoteVisibleDialog(HWND window, LPARAM context) {
-  char windowClass[16] = "";
-  GetClassNameA(window, windowClass, sizeof windowClass);
-  if (std::string(windowClass) != "#32770" || !IsWindowVisible(window))
-    return TRUE;
-  reinterpret_cast<FoundBox*>(context)->box = window;
-  return FALSE;
-}
-
-// Looks among the windows of `thread` for a dialog (a message box), notes
-// it and closes it with OK. A box that never appears fails the case; one
-// that the watcher could not close would leave the case waiting, which
-// ctest's timeout ends.
-void WatchForBox(DWORD thread, FoundBox& found) {
-  for (int tries = 0; tries < 1000 && found.box == nullptr; ++tries) {
-    EnumThreadWindows(thread, NoteVisibleDialog, reinterpret_cast<LPARAM>(&found));
-    if (found.box == nullptr)
-      Sleep(10);
-  }
-  if (found.box != nullptr) {
-    found.owner = GetWindow(found.box, GW_OWNER);
-    char caption[128] = "";
-    GetWindowTextA(found.box, caption, sizeof caption);
-    found.caption = caption;
-    PostMessageA(found.box, WM_COMMAND, IDOK, 0);
-  }
-}
 
 TEST(RuntimeMessageBox, IsOwnedByTheActiveWindowAndNamedAfterTheApplication) {
   HWND window = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300,
@@ -70,10 +41,17 @@ TEST(RuntimeMessageBox, IsOwnedByTheActiveWindowAndNamedAfterTheApplication) {
   SetActiveWindow(window);
   ASSERT_EQ(GetActiveWindow(), window) << "the window could not be made active";
 
+  // Heard from within the box's own modal loop; a box that is up but never
+  // heard would leave the case waiting, which ctest's timeout ends.
   FoundBox found;
-  std::thread watcher(WatchForBox, GetCurrentThreadId(), std::ref(found));
+  DialogWatch watch([&found](HWND box) {
+    if (found.box != nullptr)
+      return;
+    found = {box, GetWindow(box, GW_OWNER), WindowText(box)};
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+  });
+  ASSERT_TRUE(watch.ready());
   const int answer = AfxMessageBox("A stop message", MB_ICONSTOP, 0);
-  watcher.join();
   DestroyWindow(window);
 
   ASSERT_NE(found.box, nullptr) << "no message box appeared";

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "dialog_watch.h"
 #include "display.h"
 #include "in_process_host.h"
 #include "placement_dialogs.h"
@@ -17,54 +18,35 @@ namespace {
 
 const auto* const kDisplay = testing::AddGlobalTestEnvironment(new NeedsDisplay);
 
-constexpr UINT kTickMs = 20;
-
 // The dialog as it stood when it had opened.
 struct Opened {
   bool seen = false;
   RECT rect{};
   HWND owner = nullptr;
+  // Whether its owner took input while it was up.
+  bool ownerEnabled = true;
   // The template's own position of 20, 10 dialog units, in pixels.
   POINT templateOffset{};
-  // Whether the window `watched` took input while the dialog was open.
-  bool watchedEnabled = true;
 };
 
-Opened* opening = nullptr;
-HWND watched = nullptr;
-
-BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
-  char name[16] = {};
-  GetClassNameA(window, name, sizeof name);
-  if (lstrcmpA(name, "#32770") != 0 || !IsWindowVisible(window))
-    return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
-  return FALSE;
-}
-
-void CALLBACK LookAndClose(HWND, UINT, UINT_PTR, DWORD) {
-  HWND dialog = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), &FindDialog, reinterpret_cast<LPARAM>(&dialog));
-  if (dialog == nullptr || opening == nullptr || opening->seen)
-    return;
-  opening->seen = true;
-  GetWindowRect(dialog, &opening->rect);
-  opening->owner = GetWindow(dialog, GW_OWNER);
-  opening->watchedEnabled = watched != nullptr && IsWindowEnabled(watched);
-  RECT units{20, 10, 0, 0};
-  MapDialogRect(dialog, &units);
-  opening->templateOffset = {units.left, units.top};
-  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-}
-
-Opened Open(UINT templateId) {
+// Opens the dialog of `templateId` with `parent` and cancels it once it is up.
+Opened Open(UINT templateId, CWnd* parent = nullptr) {
   Opened opened;
-  opening = &opened;
-  const UINT_PTR timer = SetTimer(nullptr, 0, kTickMs, &LookAndClose);
-  CDialog dialog(templateId);
+  DialogWatch watch([&opened](HWND dialog) {
+    if (opened.seen)
+      return;
+    opened.seen = true;
+    GetWindowRect(dialog, &opened.rect);
+    opened.owner = GetWindow(dialog, GW_OWNER);
+    opened.ownerEnabled = opened.owner != nullptr && IsWindowEnabled(opened.owner);
+    RECT units{20, 10, 0, 0};
+    MapDialogRect(dialog, &units);
+    opened.templateOffset = {units.left, units.top};
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  });
+  EXPECT_TRUE(watch.ready());
+  CDialog dialog(templateId, parent);
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-  KillTimer(nullptr, timer);
-  opening = nullptr;
   EXPECT_TRUE(opened.seen) << "the dialog did not open";
   return opened;
 }
@@ -122,23 +104,37 @@ TEST_F(DialogPlacement, AnUnplacedTemplateOpensCentredOnItsOwner) {
   MakeOwner(100, 80, 600, 400, true);
   const Opened opened = Open(IDD_UNPLACED);
   EXPECT_EQ(opened.owner, owner_);
+  EXPECT_FALSE(opened.ownerEnabled);
+  EXPECT_TRUE(IsWindowEnabled(owner_));
   EXPECT_TRUE(Centred(opened.rect, OwnerRect()));
 }
 
-// A host whose main window is a child window of its frame: the dialog is
-// owned by the frame, which takes no input while the dialog is open.
-TEST_F(DialogPlacement, AChildMainWindowGivesItsFrameAsOwner) {
+// A child window cannot own a window: when the host's main window, or the
+// dialog's parent, is a child of its frame (a view in it), the frame owns
+// the dialog, takes no input while it is up and takes input again after.
+TEST_F(DialogPlacement, TheFrameOfAChildWindowOwnsIt) {
   MakeOwner(100, 80, 600, 400, true);
-  HWND child = CreateWindowExA(0, "STATIC", "child", WS_CHILD | WS_VISIBLE, 10, 10, 200, 100,
-                               owner_, nullptr, GetModuleHandleA(nullptr), nullptr);
-  ASSERT_NE(child, nullptr);
-  mainWindow_.m_hWnd = child;
-  watched = owner_;
-  const Opened opened = Open(IDD_UNPLACED);
-  watched = nullptr;
-  EXPECT_EQ(opened.owner, owner_);
-  EXPECT_FALSE(opened.watchedEnabled) << "the frame took input while the dialog was open";
-  EXPECT_TRUE(IsWindowEnabled(owner_)) << "the frame takes input again after it";
+  CWnd view;
+  view.m_hWnd = CreateWindowExA(0, "STATIC", "view", WS_CHILD | WS_VISIBLE, 10, 10, 200, 100,
+                                owner_, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(view.m_hWnd, nullptr);
+  const struct {
+    const char* how;
+    bool asMainWindow;
+  } cases[] = {{"the main window", true}, {"the parent", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    TheTestApp().m_pMainWnd = c.asMainWindow ? &view : &mainWindow_;
+    const Opened opened = Open(IDD_UNPLACED, c.asMainWindow ? nullptr : &view);
+    EXPECT_EQ(opened.owner, owner_);
+    EXPECT_FALSE(opened.ownerEnabled) << "the frame took input while the dialog was up";
+    EXPECT_TRUE(IsWindowEnabled(owner_));
+    EXPECT_TRUE(IsWindowEnabled(view.m_hWnd));
+    EXPECT_TRUE(Centred(opened.rect, OwnerRect()));
+  }
+  TheTestApp().m_pMainWnd = &mainWindow_;
+  DestroyWindow(view.m_hWnd);
+  view.m_hWnd = nullptr;
 }
 
 TEST_F(DialogPlacement, ItStaysWithinTheWorkAreaWhenItsOwnerReachesBeyond) {

@@ -1,10 +1,14 @@
+# shellcheck shell=bash
 # What the field checks share: the build they look at, wine, and a failure
 # that says what was expected and what came. Sourced from the repository
 # root.
+# shellcheck disable=SC2034  # read by the checks that source this file
 build=${VX_BUILD_DIR:-build/windows}
 source scripts/wine-env.sh
 
-# field_fail WHAT: ends the check with its name.
+# field_fail WHAT: ends the check with its name, which the check that
+# sources this file sets in $check.
+# shellcheck disable=SC2154
 field_fail() {
   echo "field: $check: $*" >&2
   exit 1

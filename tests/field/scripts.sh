@@ -44,7 +44,9 @@ server_runs || field_fail "scripts/demo stopped a wineserver it had not started"
 server_runs || field_fail "vx_wine_down stopped a wineserver it had not started"
 
 # scripts/screenshot brings up a display and a wineserver of its own and
-# stops only those.
+# stops only those. (The subshell above kept its set-up, DISPLAY too, to
+# itself.)
+# shellcheck disable=SC2031
 if [ -n "${DISPLAY:-}" ]; then
   bash scripts/screenshot grid "$work/grid.png" >/dev/null 2>"$work/shot.err" ||
     field_fail "scripts/screenshot grid failed: $(cat "$work/shot.err")"

@@ -6,15 +6,9 @@
 #include <string>
 
 #include "BlockCheck.h"
+#include "expected_messages.h"
 
 namespace {
-
-const char kBadFirstRow[] = "Bad first row assignment";
-const char kBadLastRow[] = "Bad last row assignment";
-const char kRowsReversed[] = "First row must be (SMALLER or EQUAL) to the last row";
-const char kBadFirstCol[] = "Bad first col assignment";
-const char kBadLastCol[] = "Bad last col assignment";
-const char kColsReversed[] = "First col must be (SMALLER or EQUAL) to the last col";
 
 struct Case {
   const char* what;

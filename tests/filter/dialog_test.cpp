@@ -8,15 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "expected_messages.h"
 #include "files.h"
 #include "host_run.h"
 #include "trace_events.h"
 
 namespace {
-
-// A field of the range dialog takes 0 to 9999999, whatever DDX_Text alone would take.
-const char kNotAWholeNumber[] = "Please enter a whole number from 0 to 9999999.";
-const char kOutOfRange[] = "Please enter a whole number between 0 and 9999999.";
 
 class DialogTest : public testing::Test {
  protected:
@@ -46,26 +43,17 @@ struct RangeCase {
 
 TEST_F(DialogTest, ChecksTheRangeTypedIntoTheDialog) {
   const RangeCase cases[] = {
-      {"first row 0", false, "0,7,1,2", {Message("Bad first row assignment")}},
-      {"last row beyond the file", false, "1,8,1,2", {Message("Bad last row assignment")}},
-      {"first row after last row",
-       false,
-       "5,3,1,2",
-       {Message("First row must be (SMALLER or EQUAL) to the last row")}},
-      {"bad row and bad column", false, "0,7,3,3", {Message("Bad first row assignment")}},
-      {"two values, last column 3", false, "1,7,1,3", {Message("Bad last col assignment")}},
-      {"two values, columns 3 to 3", false, "1,7,3,3", {Message("Bad first col assignment")}},
-      {"first column after last column",
-       true,
-       "1,25,3,2",
-       {Message("First col must be (SMALLER or EQUAL) to the last col")}},
+      {"first row 0", false, "0,7,1,2", {Message(kBadFirstRow)}},
+      {"last row beyond the file", false, "1,8,1,2", {Message(kBadLastRow)}},
+      {"first row after last row", false, "5,3,1,2", {Message(kRowsReversed)}},
+      {"bad row and bad column", false, "0,7,3,3", {Message(kBadFirstRow)}},
+      {"two values, last column 3", false, "1,7,1,3", {Message(kBadLastCol)}},
+      {"two values, columns 3 to 3", false, "1,7,3,3", {Message(kBadFirstCol)}},
+      {"first column after last column", true, "1,25,3,2", {Message(kColsReversed)}},
       {"columns 2 to 3", true, "1,25,2,3", Imported({1, 25, 2, 3})},
       {"column 3 alone", true, "1,25,3,3", Imported({1, 25, 3, 3})},
       {"rows 10 to 12", true, "10,12,1,3", Imported({10, 12, 1, 3})},
-      {"the largest entry the dialog takes",
-       true,
-       "1,9999999,1,3",
-       {Message("Bad last row assignment")}},
+      {"the largest entry the dialog takes", true, "1,9999999,1,3", {Message(kBadLastRow)}},
   };
   for (const RangeCase& c : cases) {
     std::string path = c.threeValues ? ThreeValues() : TwoValues();
@@ -104,27 +92,36 @@ TEST_F(DialogTest, AnswersKeysAsTheDialogIsUsed) {
       {"cancel button", "cancel", {}},
       {"F1 on OK", "f1 esc", {"help 1417"}},
       {"F1 in an edit", "tab tab tab tab f1 esc", {"help 1417"}},
-      {"10000000 refused",
+      {"10000000 refused in First Row",
+       "tab tab type=10000000 enter focus",
+       {Message(kEntryOutOfRange), "focus first-row 0-8", "dialog-left-open"}},
+      {"10000000 refused in Last Row",
        "tab tab tab type=10000000 enter focus",
-       {Message(kOutOfRange), "focus last-row 0-8", "dialog-left-open"}},
+       {Message(kEntryOutOfRange), "focus last-row 0-8", "dialog-left-open"}},
+      {"10000000 refused in First Column",
+       "tab tab tab tab type=10000000 enter focus",
+       {Message(kEntryOutOfRange), "focus first-col 0-8", "dialog-left-open"}},
+      {"10000000 refused in Last Column",
+       "tab tab tab tab tab type=10000000 enter focus",
+       {Message(kEntryOutOfRange), "focus last-col 0-8", "dialog-left-open"}},
       {"an empty entry refused",
        "tab tab type= ok focus",
-       {Message(kNotAWholeNumber), "focus first-row 0-0", "dialog-left-open"}},
+       {Message(kEntryNotAWholeNumber), "focus first-row 0-0", "dialog-left-open"}},
       {"letters refused",
        "tab tab tab tab tab type=3x enter focus",
-       {Message(kNotAWholeNumber), "focus last-col 0-2", "dialog-left-open"}},
+       {Message(kEntryNotAWholeNumber), "focus last-col 0-2", "dialog-left-open"}},
       {"a negative number refused",
        "tab tab tab type=-5 enter focus",
-       {Message(kNotAWholeNumber), "focus last-row 0-2", "dialog-left-open"}},
+       {Message(kEntryNotAWholeNumber), "focus last-row 0-2", "dialog-left-open"}},
       {"beyond 32 bits refused",
        "tab tab tab type=4294967296 enter focus",
-       {Message(kNotAWholeNumber), "focus last-row 0-10", "dialog-left-open"}},
+       {Message(kEntryNotAWholeNumber), "focus last-row 0-10", "dialog-left-open"}},
       {"first column reported before first row",
        "tab tab type=x tab tab type=y enter focus",
-       {Message(kNotAWholeNumber), "focus first-col 0-1", "dialog-left-open"}},
+       {Message(kEntryNotAWholeNumber), "focus first-col 0-1", "dialog-left-open"}},
       {"a refused entry corrected", "tab tab tab type=10000000 enter type=12 enter",
-       Events{Message(kOutOfRange)} + Imported({1, 12, 1, 3})},
-      {"0 passes the dialog", "tab tab type=0 enter", {Message("Bad first row assignment")}},
+       Events{Message(kEntryOutOfRange)} + Imported({1, 12, 1, 3})},
+      {"0 passes the dialog", "tab tab type=0 enter", {Message(kBadFirstRow)}},
   };
   for (const KeysCase& c : cases) {
     Events expected = Opened("1 25 1 3") + c.after;
@@ -147,10 +144,9 @@ TEST_F(DialogTest, GivesTheHostWindowItsInputBackHoweverItCloses) {
       {{"close box", "owner close", {"owner disabled"}}, false},
       {{"a refused entry, then cancelled by vxhost",
         "tab tab type=x enter owner",
-        {Message(kNotAWholeNumber), "owner disabled", "dialog-left-open"}},
+        {Message(kEntryNotAWholeNumber), "owner disabled", "dialog-left-open"}},
        false},
-      {{"a range refused after OK", "tab tab type=0 enter", {Message("Bad first row assignment")}},
-       false},
+      {{"a range refused after OK", "tab tab type=0 enter", {Message(kBadFirstRow)}}, false},
   };
   for (const auto& c : cases) {
     Events expected =

@@ -2,6 +2,7 @@
 // loader, with stdcall, on inputs whose answers need no worksheet.
 #include <gtest/gtest.h>
 
+#include "expected_messages.h"
 #include "files.h"
 #include "in_process_host.h"
 #include "stdcall_probe.h"
@@ -111,12 +112,10 @@ TEST_F(EntryPoints, ImportSwitchesResourcesForTheCallAndRestoresThemOnFailure) {
     LONG result;
     std::string message;
   } cases[] = {
-      {"missing", missing, FLT_E_BADFILE, "Error opening file for import : \n\"" + missing + "\""},
-      {"not in the format", notInFormat, FLT_E_BADFILE,
-       "Error in format of " + notInFormat + "\nIt may not be a Varlomet file."},
-      {"empty", empty, FLT_E_NODATA, "\"" + empty + "\" does not contain valid data."},
-      {"titles only", titlesOnly, FLT_E_NODATA,
-       "\"" + titlesOnly + "\" does not contain valid data."},
+      {"missing", missing, FLT_E_BADFILE, ImportNotOpened(missing)},
+      {"not in the format", notInFormat, FLT_E_BADFILE, ImportNotInFormat(notInFormat)},
+      {"empty", empty, FLT_E_NODATA, ImportNoData(empty)},
+      {"titles only", titlesOnly, FLT_E_NODATA, ImportNoData(titlesOnly)},
   };
   const HINSTANCE own = filter_.handle();
   for (const Case& c : cases) {
@@ -149,7 +148,7 @@ TEST_F(EntryPoints, NullPathsAreHandled) {
   EXPECT_EQ(static_cast<LONG>(Call(kImportData, ImportArguments(nullptr, 1)).result),
             FLT_E_BADFILE);
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0].text, "Error opening file for import : \n\"\"");
+  EXPECT_EQ(messages_[0].text, ImportNotOpened(""));
   EXPECT_EQ(AfxGetResourceHandle(), kCallerResources);
   TheTestApp().Clear();
   const DWORD window = Arg(host_.handle());

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_messages.h"
 #include "files.h"
 #include "sweep_host.h"
 #include "trace_events.h"
@@ -168,15 +169,11 @@ std::vector<ImportPoint> WaysOutBeforeTheCells() {
   // mapped: the file opens, and its first read fails.
   const std::string unreadable = "Z:\\proc\\self\\mem";
   return {
-      WayOut("file cannot be opened", missing, kBadFile,
-             "Error opening file for import : \n\"" + missing + "\""),
-      WayOut("file cannot be read", unreadable, kBadFile,
-             "Error reading file for import : \n\"" + unreadable + "\""),
-      WayOut("file not in the format", notInFormat, kBadFile,
-             "Error in format of " + notInFormat + "\nIt may not be a Varlomet file."),
-      WayOut("empty file", empty, kNoData, "\"" + empty + "\" does not contain valid data."),
-      WayOut("titles only", titlesOnly, kNoData,
-             "\"" + titlesOnly + "\" does not contain valid data."),
+      WayOut("file cannot be opened", missing, kBadFile, ImportNotOpened(missing)),
+      WayOut("file cannot be read", unreadable, kBadFile, ImportNotRead(unreadable)),
+      WayOut("file not in the format", notInFormat, kBadFile, ImportNotInFormat(notInFormat)),
+      WayOut("empty file", empty, kNoData, ImportNoData(empty)),
+      WayOut("titles only", titlesOnly, kNoData, ImportNoData(titlesOnly)),
       // Without a display the range dialog cannot open: as if cancelled.
       WayOut("dialog cannot open", WriteFixture("dialog.dat", DataFile(6, 2)), 0, "", false),
   };

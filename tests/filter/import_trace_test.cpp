@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 
+#include "expected_messages.h"
 #include "files.h"
 #include "host_run.h"
 #include "trace_events.h"
@@ -63,30 +64,25 @@ const TraceCase kCases[] = {
      std::nullopt,
      {"--silent"},
      [](const std::string& path) {
-       return Queries() + Events{Message("Error opening file for import : \n\"" + path + "\""),
-                                 Result(kBadFile)};
+       return Queries() + Events{Message(ImportNotOpened(path)), Result(kBadFile)};
      }},
     {"NotInFormat",
      "Run 1\n1 2\n",
      {"--silent"},
      [](const std::string& path) {
-       return Queries() +
-              Events{Message("Error in format of " + path + "\nIt may not be a Varlomet file."),
-                     Result(kBadFile)};
+       return Queries() + Events{Message(ImportNotInFormat(path)), Result(kBadFile)};
      }},
     {"EmptyFile",
      "",
      {"--silent"},
      [](const std::string& path) {
-       return Queries() +
-              Events{Message("\"" + path + "\" does not contain valid data."), Result(kNoData)};
+       return Queries() + Events{Message(ImportNoData(path)), Result(kNoData)};
      }},
     {"TitlesOnly",
      "\"Run\"\n\"X\"\n\"Y\"\n\n",
      {"--silent"},
      [](const std::string& path) {
-       return Queries() +
-              Events{Message("\"" + path + "\" does not contain valid data."), Result(kNoData)};
+       return Queries() + Events{Message(ImportNoData(path)), Result(kNoData)};
      }},
     // No data is found before the dialog would open: the message, and no
     // dialog (without a display its failing to open would end the import
@@ -95,15 +91,13 @@ const TraceCase kCases[] = {
      "",
      {},
      [](const std::string& path) {
-       return Queries() +
-              Events{Message("\"" + path + "\" does not contain valid data."), Result(kNoData)};
+       return Queries() + Events{Message(ImportNoData(path)), Result(kNoData)};
      }},
     {"TitlesOnlyNotSilent",
      "\"Run\"\n\"X\"\n\"Y\"\n\"Z\"\n",
      {},
      [](const std::string& path) {
-       return Queries() +
-              Events{Message("\"" + path + "\" does not contain valid data."), Result(kNoData)};
+       return Queries() + Events{Message(ImportNoData(path)), Result(kNoData)};
      }},
     // Without a display the range dialog cannot open: the import ends as
     // if it had been cancelled, having written nothing, and vxhost says
@@ -234,10 +228,9 @@ TEST(ImportMessages, ShowLongPathsInFull) {
     std::string message;
     unsigned long result;
   } cases[] = {
-      {missing, "Error opening file for import : \n\"" + missing + "\"", kBadFile},
-      {notInFormat, "Error in format of " + notInFormat + "\nIt may not be a Varlomet file.",
-       kBadFile},
-      {empty, "\"" + empty + "\" does not contain valid data.", kNoData},
+      {missing, ImportNotOpened(missing), kBadFile},
+      {notInFormat, ImportNotInFormat(notInFormat), kBadFile},
+      {empty, ImportNoData(empty), kNoData},
   };
   for (const auto& c : cases) {
     HostRun run = TraceImport(c.path, {"--silent"});
@@ -255,8 +248,7 @@ std::string OutOfMemoryFile() {
 TEST(ImportOutOfMemory, ReportsTheFileAndReturnsNoData) {
   std::string path = WriteFixture("huge.dat", OutOfMemoryFile());
   HostRun run = RunHost({"import", path, "--silent", "--exhaust-memory", "--trace"});
-  Events expected =
-      Queries() + Events{Message("Not enough memory to import \"" + path + "\"."), Result(kNoData)};
+  Events expected = Queries() + Events{Message(ImportNoMemory(path)), Result(kNoData)};
   EXPECT_EQ(run.out, Lines(expected));
   EXPECT_EQ(run.exitCode, 0u) << run.err;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_messages.h"
 #include "display.h"
 #include "escape.h"
 #include "files.h"
@@ -63,38 +64,29 @@ TEST(PlainHost, EveryWayOutOfAnImport) {
       {"a file that does not open",
        missing,
        {"--silent"},
-       Events{MessageFrom("host", "Error opening file for import : \n\"" + missing + "\"")} +
-           NothingImported("0x88000002")},
+       Events{MessageFrom("host", ImportNotOpened(missing))} + NothingImported("0x88000002")},
       {"a file not in the format",
        notInFormat,
        {"--silent"},
-       Events{MessageFrom(
-           "host", "Error in format of " + notInFormat + "\nIt may not be a Varlomet file.")} +
-           NothingImported("0x88000002")},
+       Events{MessageFrom("host", ImportNotInFormat(notInFormat))} + NothingImported("0x88000002")},
       {"a file without data",
        noData,
        {},
-       Events{MessageFrom("host", "\"" + noData + "\" does not contain valid data.")} +
-           NothingImported("0x88000004")},
+       Events{MessageFrom("host", ImportNoData(noData))} + NothingImported("0x88000004")},
       {"the dialog cancelled", seven, {}, DialogOpened() + NothingImported("0x00000000")},
       {"a range the driver refuses",
        seven,
        {"--dialog", "0,7,1,2"},
-       DialogOpened() + Events{MessageFrom("host", "Bad first row assignment")} +
-           NothingImported("0x00000000")},
+       DialogOpened() + Events{MessageFrom("host", kBadFirstRow)} + NothingImported("0x00000000")},
       {"an entry that is no number",
        seven,
        {"--dialog", "1,x,1,2"},
-       DialogOpened() +
-           Events{MessageFrom("dialog", "Please enter a whole number from 0 to 9999999."),
-                  "dialog-left-open"} +
+       DialogOpened() + Events{MessageFrom("dialog", kEntryNotAWholeNumber), "dialog-left-open"} +
            NothingImported("0x00000000")},
       {"an entry beyond the field's bounds",
        seven,
        {"--dialog", "1,7,1,10000000"},
-       DialogOpened() +
-           Events{MessageFrom("dialog", "Please enter a whole number between 0 and 9999999."),
-                  "dialog-left-open"} +
+       DialogOpened() + Events{MessageFrom("dialog", kEntryOutOfRange), "dialog-left-open"} +
            NothingImported("0x00000000")},
       {"the whole file through the dialog, with progress",
        long2,
@@ -149,8 +141,7 @@ TEST(PlainHost, EveryWayOutOfAnExport) {
        "0,0,0,0",
        {},
        scratch.Path("narrow.dat"),
-       {MessageFrom("host", "Varlomet Export only \nsupports 2 or 3 columns !"), "cursor back",
-        "result 1"},
+       {MessageFrom("host", kExportWrongWidth), "cursor back", "result 1"},
        nullptr},
       {"a window handle that is no window",
        sheet,
@@ -164,8 +155,7 @@ TEST(PlainHost, EveryWayOutOfAnExport) {
        "0,0,1,0",
        {},
        unmade,
-       {MessageFrom("host", "Error opening file for export : \n\"" + unmade + "\""), "cursor back",
-        "result 1"},
+       {MessageFrom("host", ExportNotOpened(unmade)), "cursor back", "result 1"},
        nullptr},
   };
   for (const ExportCase& c : cases) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_messages.h"
 #include "host_run.h"
 #include "trace_events.h"
 
@@ -28,9 +29,7 @@ TEST(ImportReadError, ShowsOneMessageReturnsBadFileAndWritesNothing) {
     args.insert(args.end(), options.begin(), options.end());
     const HostRun run = RunHost(args);
     const Events expected =
-        Queries() +
-        Events{Message(std::string("Error reading file for import : \n\"") + kUnreadable + "\""),
-               Result(kBadFile)};
+        Queries() + Events{Message(ImportNotRead(kUnreadable)), Result(kBadFile)};
     EXPECT_EQ(run.out, Lines(expected));
     EXPECT_EQ(run.exitCode, 0u) << run.err;
   }

@@ -67,10 +67,11 @@ ProcessTotals MeasureTotals() {
 // What the libraries report during one call, in the order of the calls, and
 // the state that the call must leave as it found it.
 struct SweepHost::Watch {
+  explicit Watch(const std::string& file) : checks({file}) {}
+
   Events calls;
   HINSTANCE resourceHandle = AfxGetResourceHandle();
-  AFX_MODULE_STATE* moduleState = AfxGetModuleState();
-  int openProgress = VxProgressOpenCount();
+  CallChecks checks;
 
   static void OnSheet(const VxSheetEvent* event, void* context) {
     Events& calls = static_cast<Watch*>(context)->calls;
@@ -132,13 +133,13 @@ CallRecord SweepHost::Import(const std::string& path, const ImportFaults& faults
   const SheetHandle sheet = VxSheetCreate();
   window_.SetCurrentSheet(sheet);
 
-  Watch watch;
+  Watch watch(path);
   TheTestApp().Clear();
   VxSheetSetEventSink(&Watch::OnSheet, &watch);
   VxProgressSetEventSink(&Watch::OnProgress, &watch);
   const LONG result =
       importData_(0, 0, window_.handle(), column, row, path.c_str(), 0, silent ? 1 : 0, 0);
-  CallRecord record = Finish(watch, sheet, path, true);
+  CallRecord record = Finish(watch, sheet, true);
   record.result = result;
   return record;
 }
@@ -160,13 +161,13 @@ CallRecord SweepHost::Export(const std::string& sheetStatements, int column1, in
 
   const std::string loaded = SheetContent(sheet);
 
-  Watch watch;
+  Watch watch(out);
   TheTestApp().Clear();
   VxSheetSetEventSink(&Watch::OnSheet, &watch);
   VxProgressSetEventSink(&Watch::OnProgress, &watch);
   const SHORT result = exportData_(1, 1, window_.handle(), sheet, column1, row1, column2, row2,
                                    out.c_str(), 0, 0, 0, 0);
-  record = Finish(watch, sheet, out, false);
+  record = Finish(watch, sheet, false);
   record.result = result;
   // The export only reads the worksheet.
   if (record.sheet != loaded)
@@ -174,13 +175,11 @@ CallRecord SweepHost::Export(const std::string& sheetStatements, int column1, in
   return record;
 }
 
-// The filter must leave the caller's resource handle, module state, wait
-// cursor and progress windows as it found them, and its file closed.
-// `ownResources`: the
-// import shows its messages with its own resources current, the export
+// The filter must leave what vxhost checks as it found it (CallChecks), and
+// its wait cursor off; its messages must be stop messages. `ownResources`:
+// the import shows its messages with its own resources current, the export
 // with the caller's.
-CallRecord SweepHost::Finish(Watch& watch, SheetHandle sheet, const std::string& file,
-                             bool ownResources) {
+CallRecord SweepHost::Finish(Watch& watch, SheetHandle sheet, bool ownResources) {
   VxSheetSetEventSink(nullptr, nullptr);
   VxProgressSetEventSink(nullptr, nullptr);
   CallRecord record;
@@ -203,14 +202,8 @@ CallRecord SweepHost::Finish(Watch& watch, SheetHandle sheet, const std::string&
     waitCursor += code;
   if (waitCursor != 0)
     left.push_back("wait-cursor-left-on");
-  if (AfxGetResourceHandle() != watch.resourceHandle)
-    left.push_back("resource-handle-changed");
-  if (AfxGetModuleState() != watch.moduleState)
-    left.push_back("module-state-changed");
-  if (VxProgressOpenCount() != watch.openProgress)
-    left.push_back("progress-left-open");
-  if (FileHeldOpen(file))
-    left.push_back("file-left-open");
+  for (std::string& changed : watch.checks.LeftChanged())
+    left.push_back(std::move(changed));
   record.leftBehind = Lines(left);
   return record;
 }

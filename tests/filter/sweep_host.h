@@ -88,7 +88,7 @@ class SweepHost {
 
  private:
   struct Watch;
-  CallRecord Finish(Watch& watch, SheetHandle sheet, const std::string& file, bool ownResources);
+  CallRecord Finish(Watch& watch, SheetHandle sheet, bool ownResources);
 
   FilterModule filter_;
   HostWindow window_;

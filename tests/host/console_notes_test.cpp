@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_messages.h"
 #include "escape.h"
 #include "files.h"
 #include "host_run.h"
@@ -29,8 +30,7 @@ TEST(ConsoleNotes, SayWhatCouldNotBeShownWithoutADisplay) {
   const std::string empty = WriteFixture("notes-empty.dat", DataFile(0, 2));
   const std::string absent = FixtureFolder() + "absent.dat";
   const char* nothing = "title (none)\nno cells\nresult 0x00000000\n";
-  const std::string emptyMessage =
-      "vxhost: message: " + EscapeString("\"" + empty + "\" does not contain valid data.") + "\n";
+  const std::string emptyMessage = "vxhost: message: " + EscapeString(ImportNoData(empty)) + "\n";
   const NoteCase cases[] = {
       {"a person to answer the dialog", {"import", data}, nothing, kDialogNeedsADisplay},
       {"an answer for the dialog",
@@ -50,8 +50,7 @@ TEST(ConsoleNotes, SayWhatCouldNotBeShownWithoutADisplay) {
       {"a file that does not open",
        {"import", absent, "--cancel"},
        nullptr,
-       "vxhost: message: " + EscapeString("Error opening file for import : \n\"" + absent + "\"") +
-           "\n"},
+       "vxhost: message: " + EscapeString(ImportNotOpened(absent)) + "\n"},
   };
   for (const NoteCase& c : cases) {
     const HostRun run = RunHost(c.args);

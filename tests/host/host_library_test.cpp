@@ -226,28 +226,19 @@ TEST(WorksheetLibrary, PlannedPutFailuresCountCallsFromTheLastReset) {
   VxSheetResetCalls();
   EXPECT_EQ(SheetPutCell(sheet, &cell, 0, 1, 1, 32), 0);
   EXPECT_EQ(SheetPutCell(sheet, &cell, 0, 1, 1, 32), 0);
+  // Also among the stores of an import: numbers, each one row on in its
+  // column.
+  CellSetNumber(&cell, &one);
+  VxSheetResetCalls();
+  VxSheetFailPut(7);
+  for (int row = 0; row < 10; ++row)
+    EXPECT_EQ(SheetPutCell(sheet, &cell, 4, row, 1, 32), row == 6 ? 1 : 0) << "row " << row;
+  EXPECT_EQ(VxSheetPeekCell(sheet, 4, 6, &cell), 0);
+  EXPECT_EQ(VxSheetPeekCell(sheet, 4, 7, &cell), 1);
   VxSheetDestroy(sheet);
   // A handle that names no worksheet stores and fetches nothing.
   EXPECT_NE(SheetPutCell(sheet, &cell, 0, 0, 1, 32), 0);
   EXPECT_NE(SheetGetCell(0, &cell, 0, 0, 1, 0), 0);
-}
-
-// A planned failure holds on the quick store of a column rising a row at a
-// time, as an import stores, with nobody listening.
-TEST(WorksheetLibrary, PlannedPutFailuresHoldOnRisingStores) {
-  SheetHandle sheet = VxSheetCreate();
-  CellValue cell;
-  const double number = 2.5;
-  CellSetNumber(&cell, &number);
-  VxSheetResetCalls();
-  VxSheetFailPut(6);
-  for (int row = 0; row < 10; ++row)
-    EXPECT_EQ(SheetPutCell(sheet, &cell, 0, row, 1, 32), row == 5 ? 1 : 0) << "row " << row;
-  CellValue back;
-  EXPECT_EQ(VxSheetPeekCell(sheet, 0, 5, &back), 0);
-  EXPECT_EQ(VxSheetPeekCell(sheet, 0, 6, &back), 1);
-  VxSheetResetCalls();
-  VxSheetDestroy(sheet);
 }
 
 // Stores through the library's own ordinals, and what it must then hold:
@@ -318,6 +309,7 @@ TEST_F(WorksheetCells, EveryOrderOfStoresReadsBack) {
        Concat(Rows(0, 700, 1), Rows(1500, 2000, 1), Rows(700, 1500, 1))},
       {"two runs that meet from above",
        Concat(Rows(0, 300, 1), Rows(2000, 1000, -1), Rows(300, 1001, 1))},
+      {"rising on through a run stored before", Concat(Rows(20, 26, 1), Rows(0, 40, 1))},
       {"every other row, then the gaps", Concat(Rows(0, 3000, 2), Rows(1, 3001, 2))},
       {"negative rows across zero", Rows(-2500, 2500, 1)},
       {"the ends of the rows", {INT_MIN, INT_MAX, INT_MIN + 1, INT_MAX - 1, 0, -1}},
@@ -410,7 +402,7 @@ TEST_F(WorksheetCells, FarApartCellsCostLittleMemory) {
 TEST(ProgressLibrary, StandsForAnOpenProgressWithoutADisplay) {
   VxProgressReset();
   DWORD word = 0;
-  ProgressHandle progress = ProgressOpen(nullptr, "progress", 59, &word);
+  ProgressHandle progress = ProgressOpen(nullptr, "progress", PROGRESS_STYLE, &word);
   ASSERT_NE(progress, nullptr);
   EXPECT_EQ(VxProgressOpenCount(), 1);
   VxProgressStopAtUpdate(2);
@@ -423,7 +415,7 @@ TEST(ProgressLibrary, StandsForAnOpenProgressWithoutADisplay) {
   EXPECT_NE(ProgressUpdate(progress, 40, 100, "late", 0), 0);
 
   VxProgressFailOpen();
-  EXPECT_EQ(ProgressOpen(nullptr, "progress", 59, &word), nullptr);
+  EXPECT_EQ(ProgressOpen(nullptr, "progress", PROGRESS_STYLE, &word), nullptr);
   VxProgressReset();
 }
 

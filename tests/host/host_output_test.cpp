@@ -2,6 +2,7 @@
 // message reaches the console without a display, and its usage errors.
 #include <gtest/gtest.h>
 
+#include "expected_messages.h"
 #include "escape.h"
 #include "files.h"
 #include "host_run.h"
@@ -91,8 +92,7 @@ TEST(HostOutput, PrintsMessagesToStandardErrorWithoutADisplay) {
   std::string path = FixtureFolder() + "absent.dat";
   HostRun run = RunHost({"import", path, "--silent"});
   EXPECT_EQ(run.out, "title (none)\nno cells\nresult 0x88000002\n");
-  EXPECT_EQ(run.err, "vxhost: message: " +
-                         EscapeString("Error opening file for import : \n\"" + path + "\"") + "\n");
+  EXPECT_EQ(run.err, "vxhost: message: " + EscapeString(ImportNotOpened(path)) + "\n");
   EXPECT_EQ(run.exitCode, 0u);
 }
 

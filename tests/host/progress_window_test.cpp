@@ -1,7 +1,8 @@
 // The progress library's window under a display (Xvfb in scripts/test),
-// called in-process through the ordinals the filter binds: it shows the
-// latest update, and a press of Stop or of the close box, handled when the
-// window is next shown, is answered by every update from then on.
+// called in-process through the ordinals the filter binds, on a clock the
+// test steps: it shows the first update at once and later the latest one at
+// most once an interval, and a press of Stop or of the close box, handled
+// when the window is next shown, is answered by every update from then on.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -15,15 +16,21 @@ namespace {
 
 const auto* const kDisplay = testing::AddGlobalTestEnvironment(new NeedsDisplay);
 
-// Longer than the interval at which the window shows updates, whatever the
-// granularity of the system's tick count.
-constexpr DWORD kPastTheInterval = 80;
+constexpr DWORD kInterval = VXPROGRESS_SHOW_INTERVAL_MS;
 constexpr int kStopButtonId = 100;
+
+// The windows' clock while a case runs.
+DWORD testNow = 0;
+DWORD TestClock() {
+  return testNow;
+}
 
 class ProgressWindow : public testing::Test {
  protected:
   void SetUp() override {
     VxProgressReset();
+    testNow = 5000;
+    VxProgressSetClock(&TestClock);
     VxProgressSetEventSink(&ProgressWindow::OnEvent, this);
     Open();
     if (window_ == nullptr)
@@ -32,11 +39,12 @@ class ProgressWindow : public testing::Test {
   void TearDown() override {
     Close();
     VxProgressSetEventSink(nullptr, nullptr);
+    VxProgressReset();
   }
 
   void Open() {
     window_ = nullptr;
-    progress_ = ProgressOpen(nullptr, "progress", 59, &word_);
+    progress_ = ProgressOpen(nullptr, "progress", PROGRESS_STYLE, &word_);
     ASSERT_NE(progress_, nullptr);
     ASSERT_NE(window_, nullptr);
   }
@@ -46,10 +54,9 @@ class ProgressWindow : public testing::Test {
     progress_ = nullptr;
   }
 
-  // An update after the interval: the window shows it and handles what
-  // waits for it.
-  int UpdateLater(int percent, const char* text) {
-    Sleep(kPastTheInterval);
+  // An update after the clock has moved on by `ms`.
+  int UpdateAfter(DWORD ms, int percent, const char* text) {
+    testNow += ms;
     return ProgressUpdate(progress_, percent, 100, text, 0);
   }
 
@@ -64,13 +71,17 @@ class ProgressWindow : public testing::Test {
   }
 
   static void OnEvent(const VxProgressEvent* event, void* context) {
+    auto* self = static_cast<ProgressWindow*>(context);
     if (event->call == VXPROGRESS_OPEN)
-      static_cast<ProgressWindow*>(context)->window_ = event->window;
+      self->window_ = event->window;
+    if (event->call == VXPROGRESS_UPDATE && event->shown != 0)
+      ++self->shown_;
   }
 
   DWORD word_ = 0;
   ProgressHandle progress_ = nullptr;
   HWND window_ = nullptr;
+  int shown_ = 0;  // updates the window showed
 };
 
 TEST_F(ProgressWindow, ShowsTheFirstUpdateAndLaterTheLatest) {
@@ -78,33 +89,40 @@ TEST_F(ProgressWindow, ShowsTheFirstUpdateAndLaterTheLatest) {
   EXPECT_EQ(ShownText(), "Row 49, Column 1");
   EXPECT_EQ(ShownPercent(), 1);
   for (int row = 50; row < 500; ++row)
-    EXPECT_EQ(ProgressUpdate(progress_, row / 10, 100, "between", 0), 0);
-  EXPECT_EQ(UpdateLater(57, "Row 999, Column 0"), 0);
+    EXPECT_EQ(UpdateAfter(0, row / 10, "between"), 0);
+  EXPECT_EQ(ShownText(), "Row 49, Column 1");
+  EXPECT_EQ(UpdateAfter(kInterval, 57, "Row 999, Column 0"), 0);
   EXPECT_EQ(ShownText(), "Row 999, Column 0");
   EXPECT_EQ(ShownPercent(), 57);
 }
 
-// An update within the interval after the one shown is not shown. The
-// test holds the library to it only when the clock says that the whole
-// exchange took less than the interval, so a slow machine makes it assert
-// less, never fail.
-TEST_F(ProgressWindow, ShowsNoUpdateWithinTheInterval) {
-  constexpr DWORD kInterval = 30;
-  int asserted = 0;
-  for (int attempt = 0; attempt < 20; ++attempt) {
+// Thousands of updates a second cost one repaint an interval, however the
+// clock moves between them, and over the tick count's wrap too.
+TEST_F(ProgressWindow, ShowsAnUpdateOnceAnIntervalAtMost) {
+  const struct {
+    const char* how;
+    DWORD start;  // the clock at the first update
+    DWORD step;   // the clock's move before each later update
+    int updates;
+    int shown;
+  } cases[] = {
+      {"no time passing", 5000, 0, 1000, 1},
+      {"a millisecond an update", 5000, 1, 300, 10},
+      {"just short of the interval", 5000, kInterval - 1, 4, 2},
+      {"the interval exactly", 5000, kInterval, 5, 5},
+      {"across the wrap", 0xFFFFFFFFu - 40, 1, 100, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
     Close();
+    testNow = c.start;
     Open();
-    const DWORD before = GetTickCount();
-    ASSERT_EQ(ProgressUpdate(progress_, 1, 100, "shown", 0), 0);
-    ASSERT_EQ(ProgressUpdate(progress_, 2, 100, "within the interval", 0), 0);
-    if (GetTickCount() - before >= kInterval)
-      continue;
-    EXPECT_EQ(ShownText(), "shown");
-    EXPECT_EQ(ShownPercent(), 1);
-    ++asserted;
+    shown_ = 0;
+    ASSERT_EQ(ProgressUpdate(progress_, 0, 100, "first", 0), 0);
+    for (int i = 1; i < c.updates; ++i)
+      ASSERT_EQ(UpdateAfter(c.step, i % 100, "later"), 0);
+    EXPECT_EQ(shown_, c.shown);
   }
-  if (asserted == 0)
-    GTEST_SKIP() << "every exchange took longer than the interval";
 }
 
 TEST_F(ProgressWindow, AnswersAStopOnEveryUpdateAfterIt) {
@@ -124,11 +142,13 @@ TEST_F(ProgressWindow, AnswersAStopOnEveryUpdateAfterIt) {
     const HWND target = request.button ? GetDlgItem(window_, kStopButtonId) : window_;
     ASSERT_NE(target, nullptr);
     PostMessageA(target, request.message, 0, 0);
-    EXPECT_NE(UpdateLater(20, "Row 1, Column 0"), 0);
+    // Heard once the window next shows an update.
+    EXPECT_EQ(UpdateAfter(kInterval - 1, 15, "Row 1, Column 0"), 0);
+    EXPECT_NE(UpdateAfter(1, 20, "Row 2, Column 0"), 0);
     // Within the interval nothing is shown, and the stop still stands.
     for (int i = 0; i < 1000; ++i)
-      ASSERT_NE(ProgressUpdate(progress_, 20, 100, "Row 2, Column 0", 0), 0) << "update " << i;
-    EXPECT_NE(UpdateLater(30, "Row 3, Column 0"), 0);
+      ASSERT_NE(UpdateAfter(0, 20, "Row 3, Column 0"), 0) << "update " << i;
+    EXPECT_NE(UpdateAfter(kInterval, 30, "Row 4, Column 0"), 0);
   }
 }
 

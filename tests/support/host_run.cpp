@@ -67,7 +67,8 @@ void Collect(HANDLE process, HANDLE outRead, HANDLE errRead, ULONGLONG deadline,
 // A pipe whose write end the child inherits.
 void MakePipe(HANDLE& read, HANDLE& write) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  if (!CreatePipe(&read, &write, &inherit, 0))
+  // Room for all that a program prints before the window a test waits for.
+  if (!CreatePipe(&read, &write, &inherit, 1u << 20))
     throw std::runtime_error("CreatePipe failed");
   SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
 }
@@ -153,17 +154,41 @@ BOOL CALLBACK TakeProgramWindow(HWND window, LPARAM context) {
   return FALSE;
 }
 
+// The system tells of each window the program makes, shows or activates:
+// the search runs again on each such word, never on a clock. The wait ends
+// there, or with the program's end or its time.
+WindowSearch* pendingSearch = nullptr;
+
+void CALLBACK OnProgramWindowEvent(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) {
+  if (pendingSearch != nullptr && pendingSearch->found == nullptr)
+    EnumWindows(&TakeProgramWindow, reinterpret_cast<LPARAM>(pendingSearch));
+}
+
 }  // namespace
 
 HWND RunningProgram::WaitForWindow(const char* className) {
   WindowSearch search{process_.dwProcessId, className, nullptr};
-  while (search.found == nullptr && GetTickCount64() < deadline_) {
-    if (WaitForSingleObject(process_.hProcess, kPollMs) == WAIT_OBJECT_0)
-      return nullptr;
+  pendingSearch = &search;
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, &OnProgramWindowEvent,
+                                       process_.dwProcessId, 0, WINEVENT_OUTOFCONTEXT);
+  EnumWindows(&TakeProgramWindow, reinterpret_cast<LPARAM>(&search));
+  while (search.found == nullptr && hook != nullptr) {
+    const ULONGLONG now = GetTickCount64();
+    if (now >= deadline_)
+      break;
+    const DWORD woken = MsgWaitForMultipleObjects(1, &process_.hProcess, FALSE,
+                                                  static_cast<DWORD>(deadline_ - now), QS_ALLINPUT);
     TakeAvailable(outRead_, run_.out);
     TakeAvailable(errRead_, run_.err);
-    EnumWindows(&TakeProgramWindow, reinterpret_cast<LPARAM>(&search));
+    if (woken != WAIT_OBJECT_0 + 1)
+      break;  // the program ended, or its time is up
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+      DispatchMessageA(&message);
   }
+  if (hook != nullptr)
+    UnhookWinEvent(hook);
+  pendingSearch = nullptr;
   return search.found;
 }
 

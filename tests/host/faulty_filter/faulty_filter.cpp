@@ -37,7 +37,7 @@ LONG WINAPI _ImportData(DWORD, DWORD, HWND hostWindow, int, int, LPCSTR path, DW
   if (Asks(path, "keep-open"))
     leftOpen = std::fopen(path, "rb");
   if (Asks(path, "keep-progress"))
-    ProgressOpen(hostWindow, "progress", 59, &progressWord);
+    ProgressOpen(hostWindow, "progress", PROGRESS_STYLE, &progressWord);
   return 0;
 }
 
