@@ -4,8 +4,10 @@
 
 #include <charconv>
 #include <cstdint>
+#include <string>
 
 #include "StopMessage.h"
+#include "vxformat/read_back.h"
 #include "vxafx.h"
 #include "vxformat/writer.h"
 
@@ -28,20 +30,27 @@ constexpr int kFetchZero = 0;
 constexpr char kWrongWidth[] = "Varlomet Export only \nsupports 2 or 3 columns !";
 constexpr char kNotOpened[] = "Error opening file for export : \n\"%s\"";
 constexpr char kNotWritten[] = "Error writing file for export : \n\"%s\"";
-// What the file cannot give back. A title line or a data line longer than
-// the reader's limit is read as several lines: a worksheet title that long
-// fails the file's first-line test, a column title shifts the titles after
-// it. A Ctrl-Z in a title or a text cell ends the file for the reader. The
-// texts: the column or the first worksheet row, and the path; with more
-// values than one, their count comes first.
+// A file written whole that does not read back as the worksheet holds it:
+// what comes first in the file that does not (a title, or a worksheet
+// row), and how many of the block's values do not. The last text is the
+// path.
 constexpr char kSheetTitleNotReadBack[] =
     "The title of the worksheet, exported to \n\"%s\"\ncannot be read back exactly.";
 constexpr char kColumnTitleNotReadBack[] =
     "The title of worksheet column %s, exported to \n\"%s\"\ncannot be read back exactly.";
+constexpr char kSheetTitleAndValuesNotReadBack[] =
+    "The title of the worksheet and %s from worksheet row %s on, exported to \n\"%s\"\n"
+    "cannot be read back exactly.";
+constexpr char kColumnTitleAndValuesNotReadBack[] =
+    "The title of worksheet column %s and %s from worksheet row %s on, exported to \n\"%s\"\n"
+    "cannot be read back exactly.";
 constexpr char kOneNotReadBack[] =
     "The value in worksheet row %s, exported to \n\"%s\"\ncannot be read back exactly.";
 constexpr char kManyNotReadBack[] =
-    "%s values from worksheet row %s on, exported to \n\"%s\"\ncannot be read back exactly.";
+    "%s from worksheet row %s on, exported to \n\"%s\"\ncannot be read back exactly.";
+// Every number comes back, but not as many rows, or not as wide.
+constexpr char kRowsNotReadBack[] =
+    "The rows from worksheet row %s on, exported to \n\"%s\"\ncannot be read back exactly.";
 
 // A number's decimal text, for a message.
 struct Decimal {
@@ -52,69 +61,8 @@ struct Decimal {
   char text[24];
 };
 
-// The numbers of one data line: how many were written, and how many of
-// those cannot come back whatever the line's length.
-struct LineNumbers {
-  std::uint64_t written = 0;
-  std::uint64_t lost = 0;
-};
-
-// What of the block the file, read back, will not give as it was: the
-// first title whose line is too long or that ends the file, and the numbers
-// that are an infinity or not-a-number, stand in a data line that is too
-// long, or come after the end of the file as the reader sees it.
-class ReadBackLoss {
- public:
-  void AddMainTitle(bool readsBack) { AddTitle(readsBack, kWorksheetTitle); }
-  void AddColumnTitle(int column, bool readsBack) { AddTitle(readsBack, column); }
-  void AddLine(int row, const LineNumbers& numbers, bool lineFits) {
-    const std::uint64_t lost = lineFits ? numbers.lost : numbers.written;
-    if (lost == 0)
-      return;
-    if (values_ == 0)
-      firstRow_ = row;
-    values_ += lost;
-  }
-  bool any() const { return titleLost_ || values_ != 0; }
-  // One message, for what comes first in the file.
-  void Show(const char* path) const;
-
- private:
-  static constexpr int kWorksheetTitle = -1;
-  void AddTitle(bool readsBack, int which) {
-    if (readsBack || titleLost_)
-      return;
-    titleLost_ = true;
-    lostTitle_ = which;
-  }
-
-  bool titleLost_ = false;
-  int lostTitle_ = 0;
-  std::uint64_t values_ = 0;
-  int firstRow_ = 0;
-};
-
-void ReadBackLoss::Show(const char* path) const {
-  if (titleLost_ && lostTitle_ == kWorksheetTitle)
-    ShowStopWithPath(kSheetTitleNotReadBack, path);
-  else if (titleLost_)
-    ShowStopWith(kColumnTitleNotReadBack, {Decimal(lostTitle_).text, path});
-  else if (values_ == 1)
-    ShowStopWith(kOneNotReadBack, {Decimal(firstRow_).text, path});
-  else
-    ShowStopWith(kManyNotReadBack, {Decimal(values_).text, Decimal(firstRow_).text, path});
-}
-
-// The wait cursor belongs to the caller's application object: the writer
-// switches no module state, so a command target's wait cursor is the
-// host's. A host whose module state holds no application object (one not
-// built on our runtime) still gets it: the runtime keeps it then.
-void BeginWait() {
-  CCmdTarget().BeginWaitCursor();
-}
-
-void EndWait() {
-  CCmdTarget().EndWaitCursor();
+std::string Values(std::uint64_t count) {
+  return Decimal(count).text + std::string(count == 1 ? " value" : " values");
 }
 
 // A library that leaves its text unterminated must not make us read on
@@ -123,7 +71,149 @@ void Terminate(char* buffer, int size) {
   buffer[size - 1] = '\0';
 }
 
-void WriteText(DataFileWriter& writer, CellValue* cell) {
+// One call of _ExportData, from its checks to its return. Each way out is a
+// method of its own that gives back what the call holds at that point.
+class ExportRun {
+ public:
+  ExportRun(SheetHandle sheet, int column1, int row1, int column2, int row2, LPCSTR path)
+      : sheet_(sheet),
+        firstColumn_(column1 < column2 ? column1 : column2),
+        lastColumn_(column1 < column2 ? column2 : column1),
+        firstRow_(row1 < row2 ? row1 : row2),
+        lastRow_(row1 < row2 ? row2 : row1),
+        path_(path) {}
+
+  SHORT Run(DWORD hostValue1, DWORD hostValue2, HWND hostWindow);
+
+ private:
+  bool WidthFits() const;
+  void BeginWait();
+  void EndWait();
+  bool OpenFile();
+  void WriteTitleLines(DataFileWriter& writer);
+  void WriteDataLines(DataFileWriter& writer);
+  void WriteField(DataFileWriter& writer, CellValue* cell);
+  void WriteText(DataFileWriter& writer, CellValue* cell);
+  void ShowNotReadBack(const vxformat::ReadBack& readBack) const;
+
+  // The ways out that return to the host.
+  SHORT WrongWidth();
+  SHORT BadCall();
+  SHORT NotOpened();
+  SHORT NotWritten();
+  SHORT NotReadBack(const vxformat::ReadBack& readBack);
+  SHORT Done();
+
+  const SheetHandle sheet_;
+  const int firstColumn_;
+  const int lastColumn_;
+  const int firstRow_;
+  const int lastRow_;
+  const LPCSTR path_;
+
+  std::FILE* file_ = nullptr;
+  bool waiting_ = false;
+  bool allFetched_ = true;
+};
+
+SHORT ExportRun::Run(DWORD hostValue1, DWORD hostValue2, HWND hostWindow) {
+  if (!WidthFits())
+    return WrongWidth();
+  if (hostValue1 == 0 || hostValue2 == 0 || !IsWindow(hostWindow) || sheet_ == 0 ||
+      path_ == nullptr || path_[0] == '\0') {
+    return BadCall();
+  }
+  BeginWait();
+  if (!OpenFile())
+    return NotOpened();
+
+  const int columns = lastColumn_ - firstColumn_ + 1;
+  vxformat::ReadBack readBack(columns);
+  {
+    DataFileWriter writer(file_);
+    writer.WatchWith(&readBack);
+    WriteTitleLines(writer);
+    WriteDataLines(writer);
+    writer.ClosingLine();
+    // A full disk or a vanished drive shows only here: in a failed write
+    // of a block, the stream's error state, or when the file is closed.
+    const bool written = writer.Close();
+    file_ = nullptr;
+    if (!written)
+      return NotWritten();
+  }
+  // The file is as the format says, but it does not hold what the
+  // worksheet holds: the user must hear of it, as of a failed write.
+  if (!readBack.allBack())
+    return NotReadBack(readBack);
+  return Done();
+}
+
+// Unsigned, so that corners far apart cannot overflow the difference.
+bool ExportRun::WidthFits() const {
+  const unsigned width = static_cast<unsigned>(lastColumn_) - static_cast<unsigned>(firstColumn_);
+  return width == 1 || width == 2;
+}
+
+// The wait cursor belongs to the caller's application object: the writer
+// switches no module state, so a command target's wait cursor is the
+// host's. A host whose module state holds no application object (one not
+// built on our runtime) still gets it: the runtime keeps it then.
+void ExportRun::BeginWait() {
+  CCmdTarget().BeginWaitCursor();
+  waiting_ = true;
+}
+
+void ExportRun::EndWait() {
+  if (waiting_)
+    CCmdTarget().EndWaitCursor();
+  waiting_ = false;
+}
+
+// Binary: the writer spells every line end CR LF itself, as a text-mode
+// stream would, so no stream mode of the process can change a byte.
+bool ExportRun::OpenFile() {
+  file_ = fopen(path_, "wb");
+  return file_ != nullptr;
+}
+
+void ExportRun::WriteTitleLines(DataFileWriter& writer) {
+  char title[kSheetTitleSize] = "";
+  SheetGetTitle(sheet_, title, kSheetTitleSize);
+  Terminate(title, kSheetTitleSize);
+  writer.MainTitleLine(title);
+
+  for (int column = firstColumn_;; ++column) {
+    char columnTitle[kColumnTitleSize] = "";
+    SheetGetColumnTitle(sheet_, column, columnTitle);
+    Terminate(columnTitle, kColumnTitleSize);
+    writer.ColumnTitleLine(columnTitle, column);
+    if (column == lastColumn_)
+      break;
+  }
+}
+
+// Every row of the block. A row whose cell cannot be fetched ends there,
+// and the export goes on.
+void ExportRun::WriteDataLines(DataFileWriter& writer) {
+  CellValue cell = {};
+  for (int row = firstRow_;; ++row) {
+    for (int column = firstColumn_;; ++column) {
+      if (SheetGetCell(sheet_, &cell, column, row, kFetchOne, kFetchZero) != 0) {
+        allFetched_ = false;
+        break;
+      }
+      WriteField(writer, &cell);
+      if (column == lastColumn_)
+        break;
+    }
+    writer.EndLine();
+    if (row == lastRow_)
+      break;  // also ends a block that reaches INT_MAX
+  }
+}
+
+void ExportRun::WriteText(DataFileWriter& writer, CellValue* cell) {
   char text[kCellTextSize];
   text[0] = '\0';
   CellGetText(cell, text);
@@ -132,7 +222,7 @@ void WriteText(DataFileWriter& writer, CellValue* cell) {
 }
 
 // One field of a data line, chosen by the cell's type code.
-void WriteField(DataFileWriter& writer, CellValue* cell, LineNumbers& numbers) {
+void ExportRun::WriteField(DataFileWriter& writer, CellValue* cell) {
   unsigned char code = CellTypeCode(*cell);
   if (code == CELL_TYPE_UNRESOLVED) {
     CellResolve(cell);
@@ -141,9 +231,7 @@ void WriteField(DataFileWriter& writer, CellValue* cell, LineNumbers& numbers) {
   if (code == CELL_TYPE_NUMBER) {
     double number = 0.0;
     CellGetNumber(cell, &number);
-    ++numbers.written;
-    if (!writer.NumberField(number) || writer.EndOfTextWritten())
-      ++numbers.lost;
+    writer.NumberField(number);
   } else if (IsTextCellType(code)) {
     WriteText(writer, cell);
   } else if (code == CELL_TYPE_BLANK) {
@@ -155,106 +243,70 @@ void WriteField(DataFileWriter& writer, CellValue* cell, LineNumbers& numbers) {
   }
 }
 
-void WriteTitleLines(DataFileWriter& writer, SheetHandle sheet, int firstColumn, int lastColumn,
-                     ReadBackLoss& loss) {
-  char title[kSheetTitleSize] = "";
-  SheetGetTitle(sheet, title, kSheetTitleSize);
-  Terminate(title, kSheetTitleSize);
-  loss.AddMainTitle(writer.MainTitleLine(title) && !writer.EndOfTextWritten());
-
-  for (int column = firstColumn;; ++column) {
-    char columnTitle[kColumnTitleSize] = "";
-    SheetGetColumnTitle(sheet, column, columnTitle);
-    Terminate(columnTitle, kColumnTitleSize);
-    loss.AddColumnTitle(column,
-                        writer.ColumnTitleLine(columnTitle, column) && !writer.EndOfTextWritten());
-    if (column == lastColumn)
-      break;
-  }
+// One message, for what comes first in the file: a title, then the rows
+// in worksheet terms.
+void ExportRun::ShowNotReadBack(const vxformat::ReadBack& readBack) const {
+  const int title = readBack.firstTitleNotBack();
+  const std::uint64_t values = readBack.valuesNotBack();
+  const Decimal row(static_cast<std::int64_t>(firstRow_) +
+                    static_cast<std::int64_t>(readBack.firstRowNotBack()));
+  const Decimal column(firstColumn_ + title - 1);
+  const std::string valuesText = Values(values);
+  if (title == 0 && values == 0)
+    ShowStopWithPath(kSheetTitleNotReadBack, path_);
+  else if (title == 0)
+    ShowStopWith(kSheetTitleAndValuesNotReadBack, {valuesText.c_str(), row.text, path_});
+  else if (title > 0 && values == 0)
+    ShowStopWith(kColumnTitleNotReadBack, {column.text, path_});
+  else if (title > 0)
+    ShowStopWith(kColumnTitleAndValuesNotReadBack,
+                 {column.text, valuesText.c_str(), row.text, path_});
+  else if (values == 0)
+    ShowStopWith(kRowsNotReadBack, {row.text, path_});
+  else if (values == 1 && readBack.firstRowLosingValue() == readBack.firstRowNotBack())
+    ShowStopWith(kOneNotReadBack, {row.text, path_});
+  else
+    ShowStopWith(kManyNotReadBack, {valuesText.c_str(), row.text, path_});
 }
 
-// Writes every row of the block; answers whether every cell was fetched,
-// and counts in `loss` the numbers that cannot come back. A row whose cell
-// cannot be fetched ends there, and the export goes on.
-bool WriteDataLines(DataFileWriter& writer, SheetHandle sheet, int firstColumn, int lastColumn,
-                    int firstRow, int lastRow, ReadBackLoss& loss) {
-  bool allFetched = true;
-  CellValue cell = {};
-  for (int row = firstRow;; ++row) {
-    LineNumbers numbers;
-    for (int column = firstColumn;; ++column) {
-      if (SheetGetCell(sheet, &cell, column, row, kFetchOne, kFetchZero) != 0) {
-        allFetched = false;
-        break;
-      }
-      WriteField(writer, &cell, numbers);
-      if (column == lastColumn)
-        break;
-    }
-    loss.AddLine(row, numbers, writer.EndLine());
-    if (row == lastRow)
-      break;  // also ends a block that reaches INT_MAX
-  }
-  return allFetched;
+// A block not two or three columns wide: told before anything else.
+SHORT ExportRun::WrongWidth() {
+  ShowStop(kWrongWidth);
+  return 1;
+}
+
+// Arguments no host passes: silent, nothing begun.
+SHORT ExportRun::BadCall() {
+  return 1;
+}
+
+SHORT ExportRun::NotOpened() {
+  ShowStopWithPath(kNotOpened, path_);
+  EndWait();
+  return 1;
+}
+
+SHORT ExportRun::NotWritten() {
+  ShowStopWithPath(kNotWritten, path_);
+  EndWait();
+  return 1;
+}
+
+SHORT ExportRun::NotReadBack(const vxformat::ReadBack& readBack) {
+  ShowNotReadBack(readBack);
+  EndWait();
+  return 1;
+}
+
+SHORT ExportRun::Done() {
+  EndWait();
+  return allFetched_ ? 0 : 1;
 }
 
 }  // namespace
 
 SHORT ExportBlock(DWORD hostValue1, DWORD hostValue2, HWND hostWindow, SheetHandle sheet,
                   int column1, int row1, int column2, int row2, LPCSTR path) {
-  const int firstColumn = column1 < column2 ? column1 : column2;
-  const int lastColumn = column1 < column2 ? column2 : column1;
-  const int firstRow = row1 < row2 ? row1 : row2;
-  const int lastRow = row1 < row2 ? row2 : row1;
-
-  // Unsigned, so that corners far apart cannot overflow the difference.
-  const unsigned width = static_cast<unsigned>(lastColumn) - static_cast<unsigned>(firstColumn);
-  if (width == 0 || width > 2) {
-    ShowStop(kWrongWidth);
-    return 1;
-  }
-
-  if (hostValue1 == 0 || hostValue2 == 0 || !IsWindow(hostWindow) || sheet == 0 ||
-      path == nullptr || path[0] == '\0') {
-    return 1;
-  }
-
-  BeginWait();
-  // Binary: the writer spells every line end CR LF itself, as a text-mode
-  // stream would, so no stream mode of the process can change a byte.
-  FILE* file = fopen(path, "wb");
-  if (file == nullptr) {
-    ShowStopWithPath(kNotOpened, path);
-    EndWait();
-    return 1;
-  }
-
-  DataFileWriter writer(file);
-  ReadBackLoss loss;
-  WriteTitleLines(writer, sheet, firstColumn, lastColumn, loss);
-  const bool allFetched =
-      WriteDataLines(writer, sheet, firstColumn, lastColumn, firstRow, lastRow, loss);
-  writer.EndLine();
-
-  // A full disk or a vanished drive shows only here: in a failed write of a
-  // block, the stream's error state, or when the last buffer is flushed on
-  // closing.
-  bool writeFailed = !writer.Flush() || ferror(file) != 0;
-  if (fclose(file) != 0)
-    writeFailed = true;
-  if (writeFailed) {
-    ShowStopWithPath(kNotWritten, path);
-    EndWait();
-    return 1;
-  }
-  // The file is as the format says, but it does not hold what the
-  // worksheet holds: the user must hear of it, as of a failed write.
-  if (loss.any()) {
-    loss.Show(path);
-    EndWait();
-    return 1;
-  }
-
-  EndWait();
-  return allFetched ? 0 : 1;
+  ExportRun run(sheet, column1, row1, column2, row2, path);
+  return run.Run(hostValue1, hostValue2, hostWindow);
 }

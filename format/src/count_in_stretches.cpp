@@ -1,10 +1,10 @@
 #include "count_in_stretches.h"
 
 #include "byte_search.h"
-#include "file_identity.h"
 #include "line_reader.h"
+#include "positional_read.h"
+#include "regular_file.h"
 #include "run_on_threads.h"
-#include "vxformat/file_access.h"
 
 #include <memory>
 #include <new>
@@ -24,33 +24,22 @@ struct Stretch {
   bool exact = false;  // counted as the count in one piece counts these bytes
 };
 
-// What every stretch counts with.
+// What every stretch counts with: the one open handle of the file that the
+// scan reads, as the data pass's parts read it, so that no stretch opens
+// the file's name again and counts another file that took the name.
 struct StretchContext {
-  const char* path;
-  FileIdentity identity;
+  const PositionalRead* source;
   std::size_t blockBytes;
   std::size_t most;
 };
 
-// A stream of the file that `identity` describes, standing at `offset`;
-// null when the name no longer opens that file there.
-std::FILE* OpenAgainAt(const char* path, const FileIdentity& identity, std::uint64_t offset) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr)
-    return nullptr;
-  FileIdentity same;
-  if (IdentifyRegularFile(file, same) && same == identity && SeekTo(file, offset))
-    return file;
-  std::fclose(file);
-  return nullptr;
-}
-
 // The first line start at or after `target` (at least 1): the byte after
-// the first LF from target - 1 on. 0 when none lies near.
-std::uint64_t LineStartFrom(std::FILE* file, std::uint64_t target, char* buffer) {
-  if (!SeekTo(file, target - 1))
+// the first LF from target - 1 on. 0 when none lies near, or the read
+// fails.
+std::uint64_t LineStartFrom(const PositionalRead& source, std::uint64_t target, char* buffer) {
+  std::size_t got = 0;
+  if (!source.ReadAt(target - 1, buffer, kLineStartSearch, got))
     return 0;
-  const std::size_t got = std::fread(buffer, 1, kLineStartSearch, file);
   const char* lineFeed = FindByte(buffer, got, '\n');
   return lineFeed == nullptr ? 0 : target + static_cast<std::uint64_t>(lineFeed - buffer);
 }
@@ -58,7 +47,7 @@ std::uint64_t LineStartFrom(std::FILE* file, std::uint64_t target, char* buffer)
 // The stretches from `start` on: a stretch begins at the line start that
 // follows each target beyond the stretch before, where one lies near it
 // and before the end of the file. Returns their number.
-int CutStretches(std::FILE* file, std::uint64_t start, std::uint64_t fileBytes,
+int CutStretches(const PositionalRead& source, std::uint64_t start, std::uint64_t fileBytes,
                  const SplitPoints& splits, Stretch* stretches) {
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[kLineStartSearch]);
   int count = 1;
@@ -67,7 +56,7 @@ int CutStretches(std::FILE* file, std::uint64_t start, std::uint64_t fileBytes,
     Stretch& last = stretches[count - 1];
     if (splits.target(k) <= last.begin)
       continue;
-    const std::uint64_t lineStart = LineStartFrom(file, splits.target(k), buffer.get());
+    const std::uint64_t lineStart = LineStartFrom(source, splits.target(k), buffer.get());
     if (lineStart == 0 || lineStart >= fileBytes)
       continue;
     last.bytes = lineStart - last.begin;
@@ -81,13 +70,9 @@ bool IsLast(const Stretch& stretch) {
 }
 
 void CountStretch(const StretchContext& context, Stretch& stretch) noexcept {
-  std::FILE* file = OpenAgainAt(context.path, context.identity, stretch.begin);
-  if (file == nullptr)
-    return;
-  LineReader reader(file, context.blockBytes, stretch.bytes);
+  LineReader reader(*context.source, stretch.begin, context.blockBytes, stretch.bytes);
   stretch.count = reader.CountNumericPieces(context.most);
-  stretch.exact = (IsLast(stretch) || reader.EndedOnLineFeedAtLimit()) && !std::ferror(file);
-  std::fclose(file);
+  stretch.exact = (IsLast(stretch) || reader.EndedOnLineFeedAtLimit()) && !reader.ReadFailed();
 }
 
 }  // namespace
@@ -95,18 +80,14 @@ void CountStretch(const StretchContext& context, Stretch& stretch) noexcept {
 bool CountNumericInStretches(std::FILE* file, std::uint64_t start, const ReaderTuning& tuning,
                              std::size_t most, std::size_t linesBefore, SplitPoints& splits,
                              std::size_t& count) {
-  StretchContext context{tuning.path, {}, 0, most};
-  if (splits.targetCount() == 0 || tuning.path == nullptr ||
-      !IdentifyRegularFile(file, context.identity))
+  std::uint64_t fileBytes = 0;
+  if (splits.targetCount() == 0 || tuning.path == nullptr || !RegularFileBytes(file, fileBytes))
     return false;
-  std::FILE* probe = OpenAgainAt(tuning.path, context.identity, 0);
-  if (probe == nullptr)
-    return false;
+  const PositionalRead source(file);
+  StretchContext context{&source, 0, most};
   Stretch stretches[SplitPoints::kMostParts];
-  const int stretchCount = CutStretches(probe, start, context.identity.bytes, splits, stretches);
-  const bool probed = !std::ferror(probe);
-  std::fclose(probe);
-  if (!probed || stretchCount < 2)
+  const int stretchCount = CutStretches(source, start, fileBytes, splits, stretches);
+  if (stretchCount < 2)
     return false;
   context.blockBytes = tuning.blockBytes / static_cast<std::size_t>(stretchCount);
   if (!RunOnThreads<SplitPoints::kMostParts>(

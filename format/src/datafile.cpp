@@ -375,6 +375,20 @@ std::size_t ReadDataLinesFrom(LineReader& reader, double* xColumn, double* yColu
   return ReadRows(pieces, xColumn, yColumn, zColumn, hasZ, rowCapacity);
 }
 
+// The rules for one line, for code that must decide as the scan does what a
+// line it wrote will read as.
+bool PassesFirstLine(std::string_view text) {
+  return PassesFirstLineTest(text);
+}
+
+bool IsDataLine(std::string_view text) {
+  return StartsNumeric(text);
+}
+
+void TakeLineTitle(HeaderInfo& info, int lineNumber, std::string_view text) {
+  SetTitle(info, lineNumber, text);
+}
+
 }  // namespace internal
 
 }  // namespace vxformat

@@ -1,6 +1,6 @@
 #include "vxformat/file_access.h"
 
-#include "file_identity.h"
+#include "regular_file.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -9,11 +9,8 @@ namespace vxformat {
 
 namespace internal {
 
-bool IdentifyRegularFile(std::FILE* file, FileIdentity& identity) {
+bool RegularFileBytes(std::FILE* file, std::uint64_t& bytes) {
 #ifdef _WIN32
-  // The C runtime gives no file number here (it is 0). It opens files
-  // without delete sharing, so that no other file can take the name of one
-  // that is open: the size and the time only guard against a change.
   struct _stati64 status;
   if (_fstati64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG)
     return false;
@@ -22,17 +19,15 @@ bool IdentifyRegularFile(std::FILE* file, FileIdentity& identity) {
   if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))
     return false;
 #endif
-  identity = {static_cast<std::uint64_t>(status.st_size), static_cast<std::uint64_t>(status.st_dev),
-              static_cast<std::uint64_t>(status.st_ino),
-              static_cast<std::int64_t>(status.st_mtime)};
+  bytes = static_cast<std::uint64_t>(status.st_size);
   return true;
 }
 
 }  // namespace internal
 
 bool IsRegularFile(std::FILE* file) {
-  internal::FileIdentity identity;
-  return internal::IdentifyRegularFile(file, identity);
+  std::uint64_t bytes;
+  return internal::RegularFileBytes(file, bytes);
 }
 
 bool SeekTo(std::FILE* file, std::uint64_t offset) {

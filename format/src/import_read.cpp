@@ -56,10 +56,14 @@ ReadResult ReadDataFileTuned(std::FILE* file, const char* unwrittenTitle, Header
   const std::size_t capacity = static_cast<std::size_t>(info.dataLineCount);
   std::size_t rows = 0;
   const bool inParts =
-      ReadDataLinesInParts(file, splits, columns, capacity, info.hasZ, tuning, rows);
+      ReadDataLinesInParts(file, splits, columns, capacity, info.hasZ, tuning, hooks, rows);
   if (hooks != nullptr)
     hooks->PartsRead(inParts ? splits.count() + 1 : 1);
   if (!inParts) {
+    // The parts read at offsets of their own, which may have moved the
+    // handle under the stream.
+    if (std::fseek(file, 0, SEEK_SET) != 0)
+      return ReadError(columns);
     rows = ReadDataLinesTuned(file, columns.x(), columns.y(), columns.z(), info.hasZ, capacity,
                               tuning);
     if (std::ferror(file))

@@ -21,6 +21,13 @@ LineReader::LineReader(std::FILE* file, std::size_t blockBytes, std::uint64_t by
   pos_ = end_ = nextZero_ = buffer_;
 }
 
+LineReader::LineReader(const PositionalRead& source, std::uint64_t begin, std::size_t blockBytes,
+                       std::uint64_t byteLimit)
+    : LineReader(static_cast<std::FILE*>(nullptr), blockBytes, byteLimit) {
+  source_ = &source;
+  sourceOffset_ = begin;
+}
+
 void LineReader::Refill() {
   assert(buffer_ <= pos_ && pos_ <= end_ && end_ <= buffer_ + capacity_ + 1);
   const std::size_t rest = static_cast<std::size_t>(end_ - pos_);
@@ -34,7 +41,13 @@ void LineReader::Refill() {
   std::size_t wanted = capacity_ - rest;
   if (wanted > bytesLeft_)
     wanted = static_cast<std::size_t>(bytesLeft_);
-  std::size_t got = std::fread(end_, 1, wanted, file_);
+  std::size_t got = 0;
+  if (source_ == nullptr) {
+    got = std::fread(end_, 1, wanted, file_);
+  } else {
+    readFailed_ = !source_->ReadAt(sourceOffset_, end_, wanted, got) || readFailed_;
+    sourceOffset_ += got;
+  }
   bytesLeft_ -= got;
   // A short read is the end of the file or a read error; both end the
   // pieces, and the stream's error indicator tells the caller which.

@@ -18,6 +18,7 @@
 #include "reader_tuning.h"
 #include "number.h"
 #include "numeric_lines.h"
+#include "positional_read.h"
 #include "vxformat/read_observer.h"
 #include "split_points.h"
 
@@ -77,6 +78,10 @@ class LineReader {
   // end of the file.
   explicit LineReader(std::FILE* file, std::size_t blockBytes = kDefaultBlockBytes,
                       std::uint64_t byteLimit = kWholeFile);
+  // The same reader of a part of the file that `source` reads, from
+  // `begin` on, without the file's stream.
+  LineReader(const PositionalRead& source, std::uint64_t begin, std::size_t blockBytes,
+             std::uint64_t byteLimit);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -101,6 +106,8 @@ class LineReader {
   }
   // Whether the buffer holds all that is left to read.
   bool ReadToEnd() const { return atEnd_; }
+  // A read of a positional source failed: the pieces ended there.
+  bool ReadFailed() const { return readFailed_; }
 
   // The offset of the Ctrl-Z that ended the file for reading; -1 while
   // there is none.
@@ -209,6 +216,9 @@ class LineReader {
   void Refill();
 
   std::FILE* file_;
+  const PositionalRead* source_ = nullptr;
+  std::uint64_t sourceOffset_ = 0;
+  bool readFailed_ = false;
   std::uint64_t bytesLeft_;
   const NumericLineCount countInSteps_ = NumericLineCounter(BestLineCounter());
   std::unique_ptr<char[]> heapBuffer_;

@@ -1,7 +1,8 @@
 #include "read_parts.h"
 
 #include "line_reader.h"
-#include "file_identity.h"
+#include "regular_file.h"
+#include "positional_read.h"
 #include "processors.h"
 #include "run_on_threads.h"
 #include "vxformat/file_access.h"
@@ -25,10 +26,11 @@ struct Part {
   bool exact = false;  // read as the pass in one piece reads these bytes
 };
 
-// What every part reads with.
+// What every part reads with: the one open handle of the file that the
+// scan read, so that no part opens the file's name again and meets another
+// file that took the name meanwhile.
 struct PartContext {
-  const char* path;
-  FileIdentity identity;
+  const PositionalRead* source;
   const ColumnArrays* columns;
   bool hasZ;
   std::size_t blockBytes;
@@ -48,20 +50,12 @@ bool ReadAllOfPart(LineReader& reader, const Part& part) {
 }
 
 void ReadPart(const PartContext& context, Part& part) noexcept {
-  std::FILE* file = std::fopen(context.path, "rb");
-  if (file == nullptr)
-    return;
-  FileIdentity identity;
-  if (IdentifyRegularFile(file, identity) && identity == context.identity &&
-      SeekTo(file, part.begin)) {
-    LineReader reader(file, context.blockBytes, part.bytes);
-    const ColumnArrays& c = *context.columns;
-    part.stored = ReadDataLinesFrom(reader, c.x() + part.firstRow, c.y() + part.firstRow,
-                                    context.hasZ ? c.z() + part.firstRow : nullptr, context.hasZ,
-                                    part.rows, *context.tuning);
-    part.exact = (IsLast(part) || ReadAllOfPart(reader, part)) && !std::ferror(file);
-  }
-  std::fclose(file);
+  LineReader reader(*context.source, part.begin, context.blockBytes, part.bytes);
+  const ColumnArrays& c = *context.columns;
+  part.stored = ReadDataLinesFrom(reader, c.x() + part.firstRow, c.y() + part.firstRow,
+                                  context.hasZ ? c.z() + part.firstRow : nullptr, context.hasZ,
+                                  part.rows, *context.tuning);
+  part.exact = (IsLast(part) || ReadAllOfPart(reader, part)) && !reader.ReadFailed();
 }
 
 // The parts between the split points; false when the points do not fit
@@ -106,28 +100,29 @@ std::uint64_t PartsWorthReading(std::uint64_t fileBytes) {
 
 void AimSplits(std::FILE* file, const ReaderTuning& tuning, SplitPoints& splits) {
   splits.Aim(0, 0);
-  FileIdentity identity;
-  if (tuning.observer != nullptr || tuning.path == nullptr ||
-      !IdentifyRegularFile(file, identity) || std::ftell(file) != 0)
+  std::uint64_t bytes = 0;
+  if (tuning.observer != nullptr || tuning.path == nullptr || !RegularFileBytes(file, bytes) ||
+      std::ftell(file) != 0)
     return;
-  std::uint64_t parts = tuning.parts > 0 ? static_cast<std::uint64_t>(tuning.parts)
-                                         : PartsWorthReading(identity.bytes);
+  std::uint64_t parts =
+      tuning.parts > 0 ? static_cast<std::uint64_t>(tuning.parts) : PartsWorthReading(bytes);
   if (parts > static_cast<std::uint64_t>(SplitPoints::kMostParts))
     parts = SplitPoints::kMostParts;
   if (parts >= 2)
-    splits.Aim(identity.bytes, static_cast<int>(parts));
+    splits.Aim(bytes, static_cast<int>(parts));
 }
 
 bool ReadDataLinesInParts(std::FILE* file, const SplitPoints& splits, ColumnArrays& columns,
                           std::size_t capacity, bool hasZ, const ReaderTuning& tuning,
-                          std::size_t& rows) {
+                          ReadHooks* hooks, std::size_t& rows) {
   const int count = splits.count() + 1;
   Part parts[SplitPoints::kMostParts];
-  PartContext context{
-      tuning.path, {}, &columns, hasZ, tuning.blockBytes / static_cast<std::size_t>(count),
-      &tuning};
-  if (count < 2 || !IdentifyRegularFile(file, context.identity) ||
-      !CutParts(splits, capacity, parts) || !RunParts(context, parts, count))
+  if (count < 2 || !IsRegularFile(file) || !CutParts(splits, capacity, parts))
+    return false;
+  const PositionalRead source(file, hooks);
+  const PartContext context{&source, &columns, hasZ,
+                            tuning.blockBytes / static_cast<std::size_t>(count), &tuning};
+  if (!RunParts(context, parts, count))
     return false;
   for (int k = 0; k < count; ++k) {
     if (!parts[k].exact)

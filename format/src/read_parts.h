@@ -1,15 +1,16 @@
-// The data pass of a large file in parts, each on a thread of its own with
-// a stream of its own, storing its rows into its own range of the column
-// arrays. Copying the file from the kernel, the first touch of the arrays'
+// The data pass of a large file in parts, each on a thread of its own,
+// reading through the file's one open handle at its own offsets (no part
+// opens the file's name again), storing its rows into its own range of the
+// column arrays. Copying the file from the kernel, the first touch of the arrays'
 // pages and the parsing all go by the byte or the page, so they divide
 // among the threads.
 //
 // The parts read exactly what the pass in one piece reads, or their work
 // is dropped: every part but the last must read its whole range, meet no
 // Ctrl-Z, end on a LF and store exactly the rows that the scan counted in
-// it. Anything else (a file changed since the scan, another file under the
-// name, a stream that fails, a thread that cannot start) leaves the caller
-// to read the file in one piece from its start.
+// it. Anything else (a file changed since the scan, a read that fails, a
+// thread that cannot start) leaves the caller to read the file in one
+// piece from its start.
 #ifndef VX_FORMAT_READ_PARTS_H
 #define VX_FORMAT_READ_PARTS_H
 
@@ -26,14 +27,14 @@ namespace vxformat::internal {
 // the parts that its data pass may read in, or at none.
 void AimSplits(std::FILE* file, const ReaderTuning& tuning, SplitPoints& splits);
 
-// The data pass in the parts that the scan's split points make, with the
-// file where tuning.path names it, into arrays of `capacity` rows. False
-// when the caller must read the file in one piece: the arrays then hold
-// whatever the parts left. Returns with every thread joined and every
-// stream of its own closed.
+// The data pass in the parts that the scan's split points make, through
+// `file`'s own handle, into arrays of `capacity` rows. False when the
+// caller must read the file in one piece: the arrays then hold whatever the
+// parts left. Returns with every thread joined; the stream's position is
+// then undefined. `hooks`, when given, may fail a part's read.
 bool ReadDataLinesInParts(std::FILE* file, const SplitPoints& splits, ColumnArrays& columns,
                           std::size_t capacity, bool hasZ, const ReaderTuning& tuning,
-                          std::size_t& rows);
+                          ReadHooks* hooks, std::size_t& rows);
 
 }  // namespace vxformat::internal
 

@@ -31,9 +31,9 @@ struct ReaderTuning {
   ReadObserver* observer = nullptr;
   // How the data pass reads the regular lines of an unobserved read.
   LineParser lineParser = BestLineParser();
-  // The name that opens the file again: with it, the data pass of an
-  // unobserved read of a regular file may read in parts, each on a thread
-  // of its own (see read_parts.h).
+  // The file's name: with it, the data pass of an unobserved read of a
+  // regular file may read in parts, each on a thread of its own through
+  // the one open handle (see read_parts.h).
   const char* path = nullptr;
   // The parts such a data pass reads in, and the stretches that the scan
   // counts the data lines in before it: 0 for as many as the file's size
@@ -55,6 +55,9 @@ class ReadHooks {
   // How many stretches the scan counted the data lines in, each on a
   // thread of its own: 1 when it counted them in one.
   virtual void StretchesCounted(int stretches) = 0;
+  // Whether a part's read of the file at this offset fails, as a disk may
+  // fail one read.
+  virtual bool PartReadFails(std::uint64_t /*offset*/) { return false; }
 };
 
 // With `splits`, the scan records its line starts at the splits' targets.

@@ -1,6 +1,7 @@
 #include "vxformat/writer.h"
 
 #include "vxformat/datafile.h"
+#include "vxformat/read_back.h"
 
 #include <charconv>
 #include <cmath>
@@ -102,7 +103,10 @@ bool DataFileWriter::MainTitleLine(std::string_view title) {
   Char('"');
   Text(title.empty() ? "Untitled (MAIN)" : title);
   Char('"');
-  return EndLine();
+  const bool fits = EndAnyLine();
+  if (readBack_)
+    readBack_->TitleLineEnded();
+  return fits;
 }
 
 bool DataFileWriter::ColumnTitleLine(std::string_view title, int column) {
@@ -126,7 +130,10 @@ bool DataFileWriter::ColumnTitleLine(std::string_view title, int column) {
     Text(title);
   }
   Char('"');
-  return EndLine();
+  const bool fits = EndAnyLine();
+  if (readBack_)
+    readBack_->TitleLineEnded();
+  return fits;
 }
 
 bool DataFileWriter::NumberField(double value) {
@@ -137,15 +144,34 @@ bool DataFileWriter::NumberField(double value) {
   const std::size_t written = static_cast<std::size_t>(end - begin) + 1;
   used_ += written;
   lineChars_ += written;
+  if (readBack_) {
+    readBack_->Written(std::string_view(begin, written));
+    readBack_->NumberFieldEnded(value);
+  }
   return std::isfinite(value);
 }
 
 void DataFileWriter::TextField(std::string_view text) {
   Text(text);
   Char('\t');
+  if (readBack_)
+    readBack_->OtherFieldEnded();
 }
 
 bool DataFileWriter::EndLine() {
+  const bool fits = EndAnyLine();
+  if (readBack_)
+    readBack_->DataLineEnded();
+  return fits;
+}
+
+void DataFileWriter::ClosingLine() {
+  EndAnyLine();
+  if (readBack_)
+    readBack_->ClosingLineEnded();
+}
+
+bool DataFileWriter::EndAnyLine() {
   Char('\n');
   const bool fits = linesFit_;
   linesFit_ = true;
@@ -157,6 +183,13 @@ bool DataFileWriter::Flush() {
   if (std::fflush(file_) != 0 || std::ferror(file_) != 0)
     failed_ = true;
   return !failed_;
+}
+
+bool DataFileWriter::Close() {
+  const bool flushed = Flush();
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  return flushed && closed;
 }
 
 void DataFileWriter::WriteBuffer() {
@@ -173,6 +206,8 @@ void DataFileWriter::Text(std::string_view text) {
 // A line feed is written as CR LF and ends a line as the reader sees it.
 void DataFileWriter::Char(char c) {
   Room(2);
+  if (readBack_)
+    readBack_->Written(c);
   if (c == '\n') {
     buffer_[used_++] = '\r';
     buffer_[used_++] = '\n';

@@ -84,6 +84,28 @@ std::string StopMessage(const std::string& what, const std::string& path) {
   return Lines({Message("Error " + what + " file for export : \n\"" + path + "\"")});
 }
 
+// What the export tells of fetch `failing` failing: a row that ends
+// before its first field is an empty line, which the reader skips, so the
+// rows after it move up; a first row cut short makes a file of three
+// columns one of two, whose third numbers the reader leaves.
+std::string FetchFailureMessages(const SheetShape& shape, int failing, const std::string& out) {
+  const int column = (failing - 1) % shape.columns;
+  const int row = (failing - 1) / shape.columns;
+  const std::string tail = " on, exported to \n\"" + out + "\"\ncannot be read back exactly.";
+  if (column == 0) {
+    const int rowsAfter = shape.rows - 1 - row;
+    if (rowsAfter == 0)
+      return Lines(
+          {Message("The rows from worksheet row " + std::to_string(kFirstRow + row) + tail)});
+    return Lines({Message(std::to_string(rowsAfter * shape.columns) +
+                          " values from worksheet row " + std::to_string(kFirstRow + row) + tail)});
+  }
+  if (row == 0 && shape.columns == 3)
+    return Lines({Message(std::to_string(shape.rows - 1) + " values from worksheet row " +
+                          std::to_string(kFirstRow) + tail)});
+  return "";
+}
+
 // Each cell fetch failing in turn, and one more than there are cells.
 std::vector<ExportPoint> EachFetchFailing(const SheetShape& shape, const std::string& out) {
   std::vector<ExportPoint> points;
@@ -96,7 +118,8 @@ std::vector<ExportPoint> EachFetchFailing(const SheetShape& shape, const std::st
       fail = "fail " + std::to_string(column) + " " + std::to_string(row) + "\n";
     }
     points.push_back({shape.Name() + " fetch " + std::to_string(k) + " fails", shape,
-                      Statements(shape, fail), out, k <= cells ? 1 : 0, "",
+                      Statements(shape, fail), out, k <= cells ? 1 : 0,
+                      k <= cells ? FetchFailureMessages(shape, k, out) : "",
                       ExpectedFile(shape, k <= cells ? k : 0)});
   }
   return points;

@@ -58,9 +58,48 @@ std::string ValuesLostMessage(unsigned long long values, int firstRow, const std
          tail;
 }
 
+// Numbers counted from a row before the first of them: a row that reads as
+// no row or gives the file its width.
+std::string ValuesFromRowMessage(unsigned long long values, int firstRow, const std::string& path) {
+  return std::to_string(values) + (values == 1 ? " value" : " values") + " from worksheet row " +
+         std::to_string(firstRow) + " on, exported to \n\"" + path +
+         "\"\ncannot be read back exactly.";
+}
+
 // `which`: "the worksheet" or "worksheet column N".
 std::string TitleLostMessage(const std::string& which, const std::string& path) {
   return "The title of " + which + ", exported to \n\"" + path + "\"\ncannot be read back exactly.";
+}
+
+// A title first, and numbers from a row on.
+std::string TitleAndValuesLostMessage(const std::string& which, unsigned long long values,
+                                      int firstRow, const std::string& path) {
+  return "The title of " + which + " and " + std::to_string(values) +
+         (values == 1 ? " value" : " values") + " from worksheet row " + std::to_string(firstRow) +
+         " on, exported to \n\"" + path + "\"\ncannot be read back exactly.";
+}
+
+// Every number comes back, but the rows do not as they were.
+std::string RowsLostMessage(int firstRow, const std::string& path) {
+  return "The rows from worksheet row " + std::to_string(firstRow) + " on, exported to \n\"" +
+         path + "\"\ncannot be read back exactly.";
+}
+
+// The worksheet statements that give every cell of the block the number 1,
+// and the data line that each of its rows is written as.
+std::string Ones(int firstColumn, int lastColumn, int firstRow, int lastRow) {
+  std::string sheet;
+  for (int row = firstRow; row <= lastRow; ++row)
+    for (int column = firstColumn; column <= lastColumn; ++column)
+      sheet += "number " + std::to_string(column) + " " + std::to_string(row) + " 1\n";
+  return sheet;
+}
+
+std::string OnesLine(int columns) {
+  std::string line;
+  for (int column = 0; column < columns; ++column)
+    line += "1.000000\t";
+  return line + "\n";
 }
 
 struct Exported {
@@ -212,30 +251,35 @@ TEST(ExportTitles, UntitledColumnsAreNamedByTheirOwnIndex) {
     std::string titleLines;
     std::string dataLine;
   };
-  const std::string blank2 = "BLANK\tBLANK\t\n";
-  const std::string blank3 = "BLANK\tBLANK\tBLANK\t\n";
+  const std::string ones2 = OnesLine(2);
+  const std::string ones3 = OnesLine(3);
   const Case cases[] = {
-      {"", "0,0,2,0", "\"Untitled (MAIN)\"\n\"Untitled (X)\"\n\"Untitled (Y)\"\n\"Untitled (Z)\"\n",
-       blank3},
-      {"title S\n", "1,0,3,0", "\"S\"\n\"Untitled (Y)\"\n\"Untitled (Z)\"\n\"Untitled ([)\"\n",
-       blank3},
-      {"", "3,0,5,0",
-       "\"Untitled (MAIN)\"\n\"Untitled ([)\"\n\"Untitled (\\)\"\n\"Untitled (])\"\n", blank3},
+      {Ones(0, 2, 0, 0), "0,0,2,0",
+       "\"Untitled (MAIN)\"\n\"Untitled (X)\"\n\"Untitled (Y)\"\n\"Untitled (Z)\"\n", ones3},
+      {"title S\n" + Ones(1, 3, 0, 0), "1,0,3,0",
+       "\"S\"\n\"Untitled (Y)\"\n\"Untitled (Z)\"\n\"Untitled ([)\"\n", ones3},
+      {Ones(3, 5, 0, 0), "3,0,5,0",
+       "\"Untitled (MAIN)\"\n\"Untitled ([)\"\n\"Untitled (\\)\"\n\"Untitled (])\"\n", ones3},
       // A titled column among untitled ones changes none of their names.
-      {"column-title 4 Mid\n", "3,0,5,0",
-       "\"Untitled (MAIN)\"\n\"Untitled ([)\"\n\"Mid\"\n\"Untitled (])\"\n", blank3},
-      {"", "8,0,9,0", "\"Untitled (MAIN)\"\n\"Untitled (`)\"\n\"Untitled (a)\"\n", blank2},
-      // 88 plus the index, modulo 256: column 167 is byte 255, -88 byte 0.
-      {"", "166,0,167,0", "\"Untitled (MAIN)\"\n\"Untitled (\xfe)\"\n\"Untitled (\xff)\"\n",
-       blank2},
-      {"", "-89,0,-88,0",
-       "\"Untitled (MAIN)\"\n\"Untitled (\xff)\"\n\"Untitled (" + std::string(1, '\0') + ")\"\n",
-       blank2},
+      {"column-title 4 Mid\n" + Ones(3, 5, 0, 0), "3,0,5,0",
+       "\"Untitled (MAIN)\"\n\"Untitled ([)\"\n\"Mid\"\n\"Untitled (])\"\n", ones3},
+      {Ones(8, 9, 0, 0), "8,0,9,0", "\"Untitled (MAIN)\"\n\"Untitled (`)\"\n\"Untitled (a)\"\n",
+       ones2},
+      // 88 plus the index, modulo 256: column 167 is byte 255.
+      {Ones(166, 167, 0, 0), "166,0,167,0",
+       "\"Untitled (MAIN)\"\n\"Untitled (\xfe)\"\n\"Untitled (\xff)\"\n", ones2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.block);
     ExpectWritten(c.sheet, c.block, c.titleLines + c.dataLine + "\n");
   }
+  // Column -88 is byte 0, which ends its title for the reader: the name is
+  // written all the same, and told.
+  ExpectWritten(
+      Ones(-89, -88, 0, 0), "-89,0,-88,0",
+      "\"Untitled (MAIN)\"\n\"Untitled (\xff)\"\n\"Untitled (" + std::string(1, '\0') + ")\"\n" +
+          ones2 + "\n",
+      [](const std::string& path) { return TitleLostMessage("worksheet column -88", path); });
 }
 
 TEST(ExportTitles, TitlesAreWrittenAsTheyCome) {
@@ -247,41 +291,63 @@ TEST(ExportTitles, TitlesAreWrittenAsTheyCome) {
   const std::string sheet = "title " + longSheetTitle + "\n" +
                             "column-title 0 a \\\"quoted\\\"\\tand\\ncut \\xe9\n"
                             "column-title 1 " +
-                            longColumnTitle + "\n";
-  ExpectWritten(sheet, "0,0,1,0",
-                "\"" + longSheetTitle + "\"\n\"a \"quoted\"\tand\ncut \xe9\"\n\"" +
-                    longColumnTitle + "\"\nBLANK\tBLANK\t\n\n");
+                            longColumnTitle + "\n" + Ones(0, 1, 0, 0);
+  // The quotes and the line break end the first column's title for the
+  // reader, and the title lines after it move: told.
+  ExpectWritten(
+      sheet, "0,0,1,0",
+      "\"" + longSheetTitle + "\"\n\"a \"quoted\"\tand\ncut \xe9\"\n\"" + longColumnTitle + "\"\n" +
+          OnesLine(2) + "\n",
+      [](const std::string& path) { return TitleLostMessage("worksheet column 0", path); });
+  ExpectWritten(
+      "title " + longSheetTitle + "\ncolumn-title 1 " + longColumnTitle + "\n" + Ones(0, 1, 0, 0),
+      "0,0,1,0",
+      "\"" + longSheetTitle + "\"\n\"Untitled (X)\"\n\"" + longColumnTitle + "\"\n" + OnesLine(2) +
+          "\n");
 }
 
 // Titles longer than the reader's line are written whole as well, up to
 // the most that the worksheet library's buffers hold (99 and 255
-// characters), and the export says that the first of them cannot come
-// back: a worksheet title that long fails the file's first-line test.
+// characters), and the export tells the first title that does not come
+// back: a worksheet title that long fails the file's first-line test, so
+// that the numbers do not come back either; a column title that long
+// reads as several lines, whose pieces take the title lines after it.
 TEST(ExportTitles, TitlesTooLongForTheReaderAreWrittenAndTold) {
   const std::string longest(99, 'm');
   const std::string longestColumn(255, 'c');
   const std::string fits(97, 'f');
+  const std::string ones = Ones(1, 2, 0, 0);
   const struct {
     std::string sheet;
     std::string titleLines;
     std::string which;
+    unsigned long long values;
   } cases[] = {
       {"title " + longest + "\n", "\"" + longest + "\"\n\"Untitled (Y)\"\n\"Untitled (Z)\"\n",
-       "the worksheet"},
+       "the worksheet", 2},
       {"title " + fits + "m\ncolumn-title 2 " + longestColumn + "\n",
-       "\"" + fits + "m\"\n\"Untitled (Y)\"\n\"" + longestColumn + "\"\n", "the worksheet"},
-      {"title " + fits + "\ncolumn-title 2 " + fits + "c\n",
-       "\"" + fits + "\"\n\"Untitled (Y)\"\n\"" + fits + "c\"\n", "worksheet column 2"},
+       "\"" + fits + "m\"\n\"Untitled (Y)\"\n\"" + longestColumn + "\"\n", "the worksheet", 2},
+      {"column-title 1 " + longestColumn + "\n",
+       "\"Untitled (MAIN)\"\n\"" + longestColumn + "\"\n\"Untitled (Z)\"\n", "worksheet column 1",
+       0},
       // A Ctrl-Z ends the file for the reader where it stands.
-      {"title T\\x1ail\n", "\"T\x1ail\"\n\"Untitled (Y)\"\n\"Untitled (Z)\"\n", "the worksheet"},
+      {"title T\\x1ail\n", "\"T\x1ail\"\n\"Untitled (Y)\"\n\"Untitled (Z)\"\n", "the worksheet", 2},
       {"column-title 2 Z\\x1a\n", "\"Untitled (MAIN)\"\n\"Untitled (Y)\"\n\"Z\x1a\"\n",
-       "worksheet column 2"},
+       "worksheet column 2", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.which);
-    ExpectWritten(c.sheet, "1,0,2,0", c.titleLines + "BLANK\tBLANK\t\n\n",
-                  [&](const std::string& path) { return TitleLostMessage(c.which, path); });
+    ExpectWritten(c.sheet + ones, "1,0,2,0", c.titleLines + OnesLine(2) + "\n",
+                  [&](const std::string& path) {
+                    return c.values == 0 ? TitleLostMessage(c.which, path)
+                                         : TitleAndValuesLostMessage(c.which, c.values, 0, path);
+                  });
   }
+  // A column title of 98 characters makes a line of 101 with its quotes:
+  // its title still reads whole, and the line feed left over takes the Z
+  // title's place, which a block of two columns does not use.
+  ExpectWritten("title " + fits + "\ncolumn-title 2 " + fits + "c\n" + ones, "1,0,2,0",
+                "\"" + fits + "\"\n\"Untitled (Y)\"\n\"" + fits + "c\"\n" + OnesLine(2) + "\n");
 }
 
 TEST(ExportCells, EveryTypeCodeWritesItsField) {
@@ -400,16 +466,14 @@ TEST(ExportCells, AnEdgeSetIsPrintfByteForByte) {
   std::string expected = "\"Untitled (MAIN)\"\n\"Untitled (X)\"\n\"Untitled (Y)\"\n";
   char text[400];
   int row = 0;
-  // The largest magnitudes make lines too long for the reader, whose two
-  // values are then lost; the export tells how many and from which row.
-  unsigned long long lost = 0;
+  // The largest magnitudes make lines too long for the reader, which
+  // reads each as several rows: that line's numbers and every one after it
+  // do not come back at their rows; the export tells how many and from
+  // which row.
   int firstLost = -1;
   auto count = [&](const std::string& line, int valuesLost) {
-    if (line.size() + 1 > 100)
-      valuesLost = 2;
-    if (valuesLost > 0 && firstLost < 0)
+    if ((line.size() + 1 > 100 || valuesLost > 0) && firstLost < 0)
       firstLost = row;
-    lost += static_cast<unsigned long long>(valuesLost);
   };
   for (double value : values) {
     std::snprintf(text, sizeof text, "%.17g", value);
@@ -433,6 +497,7 @@ TEST(ExportCells, AnEdgeSetIsPrintfByteForByte) {
     ++row;
   }
   expected += "\n";
+  const unsigned long long lost = 2ULL * static_cast<unsigned long long>(row - firstLost);
   ExpectWritten(sheet, "0,0,1," + std::to_string(row - 1), expected,
                 [lost, firstLost](const std::string& path) {
                   return ValuesLostMessage(lost, firstLost, path);
@@ -452,70 +517,92 @@ TEST(ExportCells, AFailedFetchEndsOnlyItsRow) {
   const std::string row2 = "20.000000\t21.000000\t22.000000\t\n";
   const std::string everyCell =
       "fail 0 0\nfail 1 0\nfail 2 0\nfail 0 1\nfail 1 1\nfail 2 1\nfail 0 2\nfail 1 2\nfail 2 2\n";
+  // A row cut short still reads back what it holds; an empty one is no
+  // row, so the rows after it move up, and one that holds a single number
+  // as the first data line makes the file one of two values: told.
   const struct {
     std::string failures;
     std::string file;
+    MessageFor message;
   } cases[] = {
-      {"fail 0 1\n", titles + row0 + "\n" + row2 + "\n"},
-      {"fail 1 1\n", titles + row0 + "10.000000\t\n" + row2 + "\n"},
-      {"fail 2 1\n", titles + row0 + "10.000000\t11.000000\t\n" + row2 + "\n"},
-      {"fail 1 0\nfail 0 2\n", titles + "0.000000\t\n10.000000\t11.000000\t12.000000\t\n\n\n"},
-      {everyCell, titles + "\n\n\n\n"},
+      {"fail 0 1\n", titles + row0 + "\n" + row2 + "\n",
+       [](const std::string& path) { return ValuesLostMessage(3, 1, path); }},
+      {"fail 1 1\n", titles + row0 + "10.000000\t\n" + row2 + "\n", nullptr},
+      {"fail 2 1\n", titles + row0 + "10.000000\t11.000000\t\n" + row2 + "\n", nullptr},
+      {"fail 1 0\nfail 0 2\n", titles + "0.000000\t\n10.000000\t11.000000\t12.000000\t\n\n\n",
+       [](const std::string& path) { return ValuesFromRowMessage(1, 0, path); }},
+      {everyCell, titles + "\n\n\n\n",
+       [](const std::string& path) { return RowsLostMessage(0, path); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.failures);
     ScratchFolder scratch;
     Exported exported = Export(scratch, numbers + c.failures, "0,0,2,2");
-    EXPECT_EQ(exported.run.out, kWrittenFetchFailed) << exported.run.err;
+    const std::string out = scratch.Path("out.txt");
+    EXPECT_EQ(exported.run.out, c.message ? MessageTrace(c.message(out)) : kWrittenFetchFailed)
+        << exported.run.err;
     EXPECT_EQ(exported.file, Crlf(c.file));
   }
 }
 
-// Numbers that the file cannot give back: infinities and not-a-number,
-// which the reader takes for no number, and every number of a line longer
-// than the reader's limit, which it reads as several lines. The file is
-// written as ever; one message counts them from the first one's worksheet
-// row, and the result is 1.
+// What the file cannot give back, by the reader's rules: an infinity or
+// not-a-number, which the reader takes for no number; a line longer than
+// the reader's limit, which it reads as several rows; a cell without a
+// number first in its row, which makes the row no data line, or in the
+// first row of three columns, which makes the file one of two; a Ctrl-Z,
+// which ends the file for the reader. The file is written as ever; one
+// message counts the numbers that do not come back at their rows, from the
+// first row that does not, and the result is 1.
 TEST(ExportReadBack, NumbersThatCannotComeBackAreCountedFromTheFirst) {
-  const std::string threeFit = "number 0 5 2e24\nnumber 1 5 2e24\nnumber 2 5 2e24\n";
   const struct {
     const char* what;
-    std::string cells;  // in the block 0,5 to 2,8; other cells are blank
+    std::string cells;  // over the block 0,5 to 2,8 of ones (or 0,5 to 1,8)
+    int lastColumn;
     unsigned long long values;
     int firstRow;
   } cases[] = {
-      {"an infinity", "number 1 7 inf\n", 1, 7},
-      {"one of each", "number 0 8 -inf\nnumber 2 6 nan\nnumber 1 6 -nan\nnumber 0 5 1\n", 3, 6},
-      {"three columns of 1e26", "number 0 6 1e26\nnumber 1 6 1e26\nnumber 2 6 1e26\n", 3, 6},
-      {"the largest number beside blanks", "number 1 8 1.7976931348623157e308\n", 1, 8},
-      {"a long line's numbers, an infinity among them, once each",
-       "number 0 5 1e308\nnumber 1 5 inf\nnumber 2 5 3\nnumber 0 6 inf\n", 4, 5},
-      {"a long text before a number", "text 0 7 1 " + std::string(95, 'a') + "\nnumber 1 7 2\n", 1,
-       7},
-      // 3 x 33 characters and the line feed: exactly the limit; with a
-      // minus sign one character too many.
-      {"three fields that just fit, and a row one character longer",
-       threeFit + "number 0 6 2e24\nnumber 1 6 -2e24\nnumber 2 6 2e24\n", 3, 6},
-      // A failed fetch cuts a line short; the message still counts.
-      {"an infinity after a failed fetch", "fail 0 6\nnumber 2 7 inf\n", 1, 7},
-      // A Ctrl-Z in a text ends the file for the reader: every number after
-      // it is lost, those before it are not.
-      {"a text with a Ctrl-Z",
-       "number 0 5 1\nnumber 0 6 2\ntext 1 6 1 a\\x1a\nnumber 2 6 3\nnumber 1 8 4\n", 2, 6},
+      {"an infinity last in its row", "number 2 7 inf\n", 2, 1, 7},
+      // Its letters take the places of the row's separators.
+      {"an infinity in the middle", "number 1 7 inf\n", 2, 2, 7},
+      // The row is no data line: its numbers and every one after it.
+      {"not-a-number first", "number 0 6 nan\n", 2, 9, 6},
+      // The line reads as two rows: its third number, then every one after.
+      {"three columns of 1e26", "number 0 6 1e26\nnumber 1 6 1e26\nnumber 2 6 1e26\n", 2, 7, 6},
+      {"a blank in the middle of the first row", "code 1 5 18\n", 2, 4, 5},
+      {"text first in the first row of two columns", "text 0 5 1 x\n", 1, 7, 5},
+      {"a marker first in a later row", "code 0 7 255\n", 1, 3, 7},
+      {"a Ctrl-Z in a text", "text 1 6 1 a\\x1a\n", 2, 7, 6},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchFolder scratch;
-    Exported exported = Export(scratch, c.cells, "0,5,2,8");
+    Exported exported = Export(scratch, Ones(0, c.lastColumn, 5, 8) + c.cells,
+                               "0,5," + std::to_string(c.lastColumn) + ",8");
     EXPECT_EQ(exported.run.out,
               MessageTrace(ValuesLostMessage(c.values, c.firstRow, scratch.Path("out.txt"))))
         << exported.run.err;
     EXPECT_TRUE(exported.exists);
   }
+  // 3 x 33 characters and the line feed: exactly the limit.
+  const std::string threeFit = "number 0 5 2e24\nnumber 1 5 2e24\nnumber 2 5 2e24\n";
   ExpectWritten(threeFit, "0,5,2,5",
                 "\"Untitled (MAIN)\"\n\"Untitled (X)\"\n\"Untitled (Y)\"\n\"Untitled (Z)\"\n"
                 "1999999999999999966445568.000000\t1999999999999999966445568.000000\t"
                 "1999999999999999966445568.000000\t\n\n");
+}
+
+// Titles that do not read back as the worksheet has them: quotes in the
+// worksheet's title end it early; a line break in a column's title moves
+// the title lines after it.
+TEST(ExportReadBack, TitlesThatCannotComeBackAreTold) {
+  ExpectWritten("title He said \\\"hi\\\"\n" + Ones(0, 1, 0, 0), "0,0,1,0",
+                "\"He said \"hi\"\"\n\"Untitled (X)\"\n\"Untitled (Y)\"\n" + OnesLine(2) + "\n",
+                [](const std::string& path) { return TitleLostMessage("the worksheet", path); });
+  ExpectWritten(
+      "column-title 1 two\\nlines\n" + Ones(0, 2, 0, 0), "0,0,2,0",
+      "\"Untitled (MAIN)\"\n\"Untitled (X)\"\n\"two\nlines\"\n\"Untitled (Z)\"\n" + OnesLine(3) +
+          "\n",
+      [](const std::string& path) { return TitleLostMessage("worksheet column 1", path); });
 }
 
 // Three columns of 1e26, a line too long for the reader, are written as
@@ -529,7 +616,7 @@ TEST(ExportReadBack, TheFileIsWrittenAsEver) {
       "\"Untitled (MAIN)\"\n\"Untitled (X)\"\n\"Untitled (Y)\"\n\"Untitled (Z)\"\n"
       "1.000000\t2.000000\t3.000000\t\n" +
           big + big + big + "\n\n",
-      [](const std::string& path) { return ValuesLostMessage(3, 1, path); });
+      [](const std::string& path) { return ValuesLostMessage(1, 1, path); });
 }
 
 // A file that could not be written is told as such, and nothing more.
@@ -694,6 +781,8 @@ TEST(ExportRoundTrip, NumbersReadBackRoundedToSixDecimals) {
 // rules: in the first column they make the row no data line, so the rows
 // after it move up; in a later column they read as 0; in the first row of
 // three columns they leave two numbers, so the file reads as two columns.
+// What moves or drops a number is told; a word that reads as 0 in its own
+// place loses no number.
 TEST(ExportRoundTrip, MarkersReadBackByTheReadersRules) {
   const struct {
     const char* what;
@@ -701,28 +790,34 @@ TEST(ExportRoundTrip, MarkersReadBackByTheReadersRules) {
     std::string block;
     std::vector<std::string> puts;
     std::vector<double> values;
+    MessageFor message;
   } cases[] = {
       {"blank in the first column",
        "number 0 0 1\nnumber 1 0 2\nnumber 1 1 5\nnumber 0 2 3\nnumber 1 2 4\n",
        "0,0,1,2",
        {"0 0", "1 0", "0 1", "1 1"},
-       {1, 2, 3, 4}},
+       {1, 2, 3, 4},
+       [](const std::string& path) { return ValuesLostMessage(3, 1, path); }},
       {"missing in the second column",
        "number 0 0 1\ncode 1 0 255\nnumber 0 1 3\nnumber 1 1 4\n",
        "0,0,1,1",
        {"0 0", "1 0", "0 1", "1 1"},
-       {1, 0, 3, 4}},
+       {1, 0, 3, 4},
+       nullptr},
       {"blank in the first row of three columns",
        "number 0 0 1\nnumber 2 0 3\nnumber 0 1 4\nnumber 1 1 5\nnumber 2 1 6\n",
        "0,0,2,1",
        {"0 0", "1 0", "0 1", "1 1"},
-       {1, 0, 4, 5}},
+       {1, 0, 4, 5},
+       [](const std::string& path) { return ValuesLostMessage(2, 0, path); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchFolder scratch;
     Exported exported = Export(scratch, c.sheet, c.block);
-    ASSERT_EQ(exported.run.out, kWritten) << exported.run.err;
+    const std::string out = scratch.Path("out.txt");
+    ASSERT_EQ(exported.run.out, c.message ? MessageTrace(c.message(out)) : kWritten)
+        << exported.run.err;
     ImportedSheet imported = Import(scratch.Path("out.txt"));
     EXPECT_EQ(imported.result, "result 0x00000000");
     EXPECT_EQ(Lines(imported.puts), Lines(c.puts));

@@ -3,14 +3,17 @@
 // imported back by it, give the same titles and every value rounded to six
 // decimals. Worksheets that also hold values the format cannot give back
 // (infinities, not-a-number, lines too long for the reader) are exported
-// all the same, with the one message that counts them, and result 1.
+// all the same, with the one message that counts the numbers that the
+// import of the file does not give back at their places, and result 1.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,9 +25,6 @@
 namespace {
 
 constexpr int kWorksheets = 150;
-// The reader's line: 100 characters, its line feed included.
-constexpr std::size_t kLineLimit = 100;
-
 // A worksheet of numbers: its title, the block's column titles and its
 // cells by rows, placed with its first cell at (column, row).
 struct Worksheet {
@@ -168,24 +168,37 @@ TEST_F(RoundTrip, NumbersComeBackRoundedToSixDecimals) {
   }
 }
 
-// The numbers the file cannot give back, counted as the message counts
-// them: an infinity or not-a-number, and every number of a line too long.
+// The numbers the file does not give back at their places, as the import
+// of it shows them: a number comes back when the import's cell at its row
+// and column holds its six decimals.
 struct Loss {
   unsigned long long values = 0;
   int firstRow = 0;
 };
 
-Loss CountLoss(const Worksheet& sheet) {
+Loss CountLoss(const Worksheet& sheet, const std::string& imported) {
+  std::map<std::pair<int, int>, std::string> cells;
+  std::istringstream lines(imported);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string word;
+    int column = 0;
+    int row = 0;
+    std::string value;
+    if (fields >> word >> column >> row >> value && word == "cell")
+      cells[{column, row}] = value;
+  }
   Loss loss;
   for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
-    std::size_t line = 1;  // the line feed
     unsigned long long lost = 0;
-    for (double value : sheet.rows[r]) {
-      line += PrintfFixed(value).size() + 1;
-      lost += std::isfinite(value) ? 0 : 1;
+    for (int k = 0; k < sheet.columns(); ++k) {
+      const double value = sheet.rows[r][k];
+      const auto cell = cells.find({k, static_cast<int>(r)});
+      const bool back =
+          std::isfinite(value) && cell != cells.end() &&
+          cell->second == PrintfExact(std::strtod(PrintfFixed(value).c_str(), nullptr));
+      lost += back ? 0 : 1;
     }
-    if (line > kLineLimit)
-      lost = sheet.rows[r].size();
     if (lost != 0 && loss.values == 0)
       loss.firstRow = sheet.row + static_cast<int>(r);
     loss.values += lost;
@@ -204,6 +217,11 @@ TEST_F(RoundTrip, ValuesThatCannotComeBackAreToldAndTheResultIsOne) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Generator generator(1000 + seed);
     Worksheet sheet = generator.Make();
+    // Numbers of their own in every cell, so that a row that moves never
+    // meets its own numbers at another row's place.
+    for (std::size_t r = 0; r < sheet.rows.size(); ++r)
+      for (std::size_t k = 0; k < sheet.rows[r].size(); ++k)
+        sheet.rows[r][k] = static_cast<double>(10 * r + k) + 0.25;
     // The last is never finite; the others may be large numbers, which
     // fit a line of two columns more often than one of three.
     const int plants = 1 + generator.Below(3);
@@ -211,14 +229,15 @@ TEST_F(RoundTrip, ValuesThatCannotComeBackAreToldAndTheResultIsOne) {
       auto& row = sheet.rows[generator.Below(static_cast<int>(sheet.rows.size()))];
       row[generator.Below(sheet.columns())] = kBad[generator.Below(planted == 1 ? 3 : 6)];
     }
-    const Loss loss = CountLoss(sheet);
+    const CallRecord exported = Export(sheet);
+    const CallRecord imported = host_.Import(out_, {}, 0, 0);
+    const Loss loss = CountLoss(sheet, imported.sheet);
     ASSERT_GT(loss.values, 0u);
     const std::string tail = ", exported to \n\"" + out_ + "\"\ncannot be read back exactly.";
     const std::string message =
         loss.values == 1 ? "The value in worksheet row " + std::to_string(loss.firstRow) + tail
                          : std::to_string(loss.values) + " values from worksheet row " +
                                std::to_string(loss.firstRow) + " on" + tail;
-    const CallRecord exported = Export(sheet);
     EXPECT_EQ(exported.result, 1);
     EXPECT_EQ(exported.messages, Lines({Message(message)}));
     EXPECT_EQ(exported.leftBehind, "");

@@ -248,7 +248,7 @@ TEST(ReadFault, AFileChangedBetweenThePassesReadsInPartsAsInOnePiece) {
        false, false},
       {"emptied", "", false, false},
 #ifndef _WIN32
-      {"another file under its name", ManyRows(3000, 1200), true, false},
+      {"another file under its name", ManyRows(3000, 1200), true, true},
 #endif
   };
   for (const PartsChangeCase& c : cases) {

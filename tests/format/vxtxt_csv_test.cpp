@@ -192,15 +192,66 @@ const FromCsvCase kFromCsvCases[] = {
       "values",
       "line 1, column 2: \"x\" is text: written as it is, it reads back as 3"}},
     {"titles that cannot come back",
-     "\"say \"\"hi\"\"\"," + std::string(98, 'N') + "\n1,2\n",
-     {"--title", "two\nlines"},
-     "\"two\r\nlines\"\r\n\"say \"hi\"\"\r\n\"" + std::string(98, 'N') +
+     "\"say \"\"hi\"\"\"," + std::string(120, 'N') + "\n1,2\n",
+     {"--title", "Run"},
+     "\"Run\"\r\n\"say \"hi\"\"\r\n\"" + std::string(120, 'N') +
          "\"\r\n1.000000\t2.000000\t\r\n\r\n",
-     {"the main title: \"two\\nlines\" holds a line break, which ends the title's line",
-      "line 1, column 1: \"say \\\"hi\\\"\" holds a double quote, which ends the title when the "
+     {"line 1, column 1: \"say \\\"hi\\\"\" holds a double quote, which ends the title when the "
       "file is read",
-      "line 1, column 2: \"" + std::string(98, 'N') +
-          "\" is longer than the 97 characters a title line holds"}},
+      "line 1, column 2: \"" + std::string(100, 'N') +
+          "\"... (120 characters) is longer than the 97 characters a title line holds"}},
+    {"a main title that makes the file fail its first line's test",
+     "a,b\n1,2\n",
+     {"--title", "two\nlines"},
+     "\"two\r\nlines\"\r\n\"a\"\r\n\"b\"\r\n1.000000\t2.000000\t\r\n\r\n",
+     {"the main title: \"two\\nlines\" holds a line break, which ends the title's line, so the "
+      "file fails the first line's test: an import reads it as no data file"}},
+    {"Ctrl-Z and zero bytes",
+     "\"a\x1a"
+     "b\",c\n1,2\n",
+     {},
+     "\"Untitled (MAIN)\"\r\n\"a\x1a"
+     "b\"\r\n\"c\"\r\n1.000000\t2.000000\t\r\n\r\n",
+     {"line 1, column 1: \"a\\x1ab\" holds a Ctrl-Z, which ends the file for an import: nothing "
+      "after it is read",
+      "line 1, column 2: \"c\" lies after a Ctrl-Z, where an import stops reading",
+      "line 2, column 1: the row lies after a Ctrl-Z, where an import stops reading"}},
+    // The reader ends the text before a Ctrl-Z with a line feed, into which
+    // a carriage return just before it melts: line 1 still passes its test.
+    {"a carriage return and a Ctrl-Z as the main title",
+     "a,b\n1,2\n",
+     {"--title", "\r\x1a"},
+     "\"\r\x1a\"\r\n\"a\"\r\n\"b\"\r\n1.000000\t2.000000\t\r\n\r\n",
+     {"the main title: \"\\r\\x1a\" holds a Ctrl-Z, which ends the file for an import: nothing "
+      "after it is read",
+      "line 1, column 1: \"a\" lies after a Ctrl-Z, where an import stops reading",
+      "line 1, column 2: \"b\" lies after a Ctrl-Z, where an import stops reading",
+      "line 2, column 1: the row lies after a Ctrl-Z, where an import stops reading"}},
+    // Lines of a CSV ended by CR LF are counted once each.
+    {"CR LF line ends and a text cell",
+     "a,b\r\n1,2\r\n3,x\r\n",
+     {},
+     "\"Untitled (MAIN)\"\r\n\"a\"\r\n\"b\"\r\n1.000000\t2.000000\t\r\n3.000000\tx\t\r\n\r\n",
+     {"line 3, column 2: \"x\" is text: written as it is, it reads back as 0"}},
+    {"a Ctrl-Z in the main title",
+     "a,b\n1,2\n",
+     {"--title", "T\x1a"},
+     "\"T\x1a\"\r\n\"a\"\r\n\"b\"\r\n1.000000\t2.000000\t\r\n\r\n",
+     {"the main title: \"T\\x1a\" holds a Ctrl-Z, which ends the file for an import: nothing "
+      "after it is read, so the file fails the first line's test: an import reads it as no data "
+      "file"}},
+    {"a Ctrl-Z in a cell ends every row after it too",
+     "a,b\n1,x\x1ay\n3,4\n",
+     {},
+     "\"Untitled (MAIN)\"\r\n\"a\"\r\n\"b\"\r\n1.000000\tx\x1ay\t\r\n3.000000\t4.000000\t\r\n\r\n",
+     {"line 2, column 2: \"x\\x1ay\" holds a Ctrl-Z, which ends the file for an import: nothing "
+      "after it is read",
+      "line 3, column 1: the row lies after a Ctrl-Z, where an import stops reading"}},
+    {"a zero byte in a header name",
+     std::string("a\0b,c\n1,2\n", 10),
+     {},
+     std::string("\"Untitled (MAIN)\"\r\n\"a\0b\"\r\n\"c\"\r\n1.000000\t2.000000\t\r\n\r\n", 53),
+     {"line 1, column 1: \"a\\x00b\" holds a zero byte, where an import stops reading the line"}},
     {"only a header row",
      "a,b\n",
      {},
@@ -386,6 +437,34 @@ TEST(VxtxtCsv, ExportedFilesComeBackByteForByte) {
     ASSERT_EQ(fromCsv, (VxtxtRun{0, "", ""}));
     ASSERT_EQ(EscapeString(WrittenBytes(out.Path("back.dat"))), EscapeString(bytes));
   }
+}
+
+// A name of a megabyte is quoted by its start and its length, not whole.
+TEST(VxtxtFromCsv, QuotesALongTextByItsStart) {
+  const std::string name(1000000, 'n');
+  const DataFile csv("\"" + name + "\",b\n1,2\n", ".csv");
+  OutFolder out;
+  const VxtxtRun run = RunVxtxt({"from-csv", csv.path(), out.Path("out.dat")});
+  const std::string start = "\"" + std::string(100, 'n') + "\"";
+  EXPECT_EQ(run, (VxtxtRun{0, "",
+                           Told(csv.path(), {"line 1, column 1: " + start +
+                                                 "... (1000000 characters) is longer "
+                                                 "than the 97 characters a title line "
+                                                 "holds",
+                                             "line 1, column 2: \"b\" reads back as " + start})}));
+}
+
+// Titles that spell numbers stay titles through CSV and back.
+TEST(VxtxtCsv, TitlesThatReadAsNumbersComeBack) {
+  const std::string bytes = "\"Run\"\r\n\"12\"\r\n\"-3.5\"\r\n1.000000\t2.000000\t\r\n\r\n";
+  const DataFile exported(bytes);
+  OutFolder out;
+  ASSERT_EQ(RunVxtxt({"to-csv", exported.path(), out.Path("file.csv")}), (VxtxtRun{0, "", ""}));
+  EXPECT_EQ(WrittenBytes(out.Path("file.csv")), "\"12\",\"-3.5\"\r\n1,2\r\n");
+  ASSERT_EQ(RunVxtxt({"from-csv", out.Path("file.csv"), out.Path("back.dat"), "--strict", "--title",
+                      "Run"}),
+            (VxtxtRun{0, "", ""}));
+  EXPECT_EQ(EscapeString(WrittenBytes(out.Path("back.dat"))), EscapeString(bytes));
 }
 
 }  // namespace

@@ -154,7 +154,8 @@ TEST(ShowTheWorksheet, AfterAnExportTheGridHoldsTheWorksheetItWroteFrom) {
   ScratchFolder scratch;
   const std::string sheet = scratch.Write("sheet.txt",
                                           "title Run 8\ncolumn-title 0 Time\nnumber 0 0 1.5\n"
-                                          "text 1 0 1 n/a\nnumber 0 2 -3\nnumber 1 2 0.125\n");
+                                          "text 1 0 1 n/a\nnumber 0 1 2\nnumber 1 1 4\n"
+                                          "number 0 2 -3\nnumber 1 2 0.125\n");
   const std::string out = scratch.Path("out.dat");
   Grid grid;
   const HostRun shown = ShowAndClose({"export", sheet, out, "--block", "0,0,1,2"}, grid);
@@ -163,7 +164,7 @@ TEST(ShowTheWorksheet, AfterAnExportTheGridHoldsTheWorksheetItWroteFrom) {
   EXPECT_TRUE(FileExists(out));
   EXPECT_EQ(grid.caption, "Run 8 - vxhost");
   EXPECT_EQ(grid.headers, (std::vector<std::string>{"row", "Time", "1"}));
-  EXPECT_EQ(grid.rows, (Rows{{"0", "1.5", "n/a"}, {"1", "", ""}, {"2", "-3", "0.125"}}));
+  EXPECT_EQ(grid.rows, (Rows{{"0", "1.5", "n/a"}, {"1", "2", "4"}, {"2", "-3", "0.125"}}));
 }
 
 TEST(ShowTheWorksheet, AnEmptyWorksheetShowsAnEmptyGrid) {

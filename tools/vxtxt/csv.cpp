@@ -5,6 +5,7 @@
 #include "input_file.h"
 #include "vxcheck/text.h"
 #include "vxcheck/written_number.h"
+#include "vxformat/read_back.h"
 #include "vxformat/writer.h"
 
 #include <cerrno>
@@ -51,6 +52,17 @@ std::string HeaderName(const char* title, const char* unwrittenTitle) {
     return "";
   double ignored;
   return NeedsQuotes(title) || ParseWrittenNumber(title, ignored) ? Quote(title) : title;
+}
+
+// A user's text in a message: escaped, and no more than its first
+// characters, with its length, so that a field of megabytes stays a line.
+constexpr std::size_t kQuotedChars = 100;
+
+std::string QuotedPrefix(std::string_view text) {
+  if (text.size() <= kQuotedChars)
+    return EscapeString(text);
+  return EscapeString(text.substr(0, kQuotedChars)) + "... (" + DecimalText(text.size()) +
+         " characters)";
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -183,19 +195,6 @@ std::string FixedText(double value) {
   return std::string(field, FormatFixed(value, field));
 }
 
-// What the export writes for the cell, its tab aside.
-std::string FieldText(const Cell& cell) {
-  switch (cell.kind) {
-    case Cell::kNumber:
-      return FixedText(cell.value);
-    case Cell::kBlank:
-      return kBlankMarker;
-    case Cell::kText:
-      break;
-  }
-  return cell.field->text;
-}
-
 Cell MakeCell(const CsvField& field) {
   Cell cell{Cell::kText, 0.0, &field};
   const std::string_view trimmed = Trimmed(field.text);
@@ -221,16 +220,24 @@ bool IsHeader(const std::vector<CsvField>& record) {
   return true;
 }
 
-class CsvToDataFile {
+// Writes the data file and tells, in the reader's own terms (the format's
+// read-back verdict watches every line written), each title and value that
+// does not come back as the CSV holds it.
+class CsvToDataFile : private vxformat::ReadBackListener {
  public:
   CsvToDataFile(const CsvImport& request, std::FILE* out, std::size_t columns)
-      : request_(request), writer_(out), columns_(columns) {}
+      : request_(request),
+        writer_(out),
+        columns_(columns),
+        readBack_(static_cast<int>(columns), true, this) {
+    writer_.WatchWith(&readBack_);
+  }
 
   void Titles(const std::vector<CsvField>* header);
   void Row(const std::vector<CsvField>& record);
   // The empty line that closes every exported file, then the stream flushed.
   bool Finish() {
-    writer_.EndLine();
+    writer_.ClosingLine();
     return writer_.Flush();
   }
   std::size_t rows() const { return rows_; }
@@ -240,16 +247,21 @@ class CsvToDataFile {
   void Tell(const std::string& where, const std::string& reason);
 
  private:
-  void CheckTitle(std::string_view title, bool fits, const std::string& where);
-  std::string LineText(const std::vector<Cell>& cells) const;
-  bool CheckRowWhole(const std::vector<Cell>& cells, const std::string& line, bool fits);
-  void CheckValues(const std::vector<Cell>& cells, const std::string& line);
+  void TitleNotBackTold(const vxformat::TitleNotBack& title) override;
+  void RowNotBackTold(const vxformat::RowNotBack& row) override;
+  void WidthTold(std::int64_t row, int width) override;
   std::string Where(const Cell& cell, std::size_t column) const;
+  std::string TitleWhere(int title) const;
+  std::string_view TitleText(int title) const;
+  std::string CutReason(const vxformat::RowNotBack& row) const;
+  std::string CellReason(const Cell& cell, const vxformat::CellBack& back) const;
 
   const CsvImport& request_;
   DataFileWriter writer_;
   std::size_t columns_;
-  int width_ = 0;  // what the first data row makes the reader take
+  vxformat::ReadBack readBack_;
+  const std::vector<CsvField>* header_ = nullptr;
+  const std::vector<Cell>* cells_ = nullptr;  // the row being written
   std::size_t rows_ = 0;
   std::size_t problems_ = 0;
 };
@@ -269,42 +281,151 @@ void CsvToDataFile::TellCount() const {
   std::fprintf(stderr, "vxtxt: %s: %s\n", request_.csvPath, count.c_str());
 }
 
-void CsvToDataFile::CheckTitle(std::string_view title, bool fits, const std::string& where) {
-  const std::string quoted = EscapeString(title);
-  if (title.find('"') != std::string_view::npos)
-    Tell(where, quoted + " holds a double quote, which ends the title when the file is read");
-  else if (title.find_first_of("\r\n") != std::string_view::npos)
-    Tell(where, quoted + " holds a line break, which ends the title's line");
-  else if (!fits)
-    Tell(where, quoted + " is longer than the 97 characters a title line holds");
-}
-
 void CsvToDataFile::Titles(const std::vector<CsvField>* header) {
-  CheckTitle(request_.mainTitle, writer_.MainTitleLine(request_.mainTitle), "the main title: ");
-  for (std::size_t c = 0; c < columns_; ++c) {
-    const std::string_view name = header ? std::string_view((*header)[c].text) : "";
-    const bool fits = writer_.ColumnTitleLine(name, static_cast<int>(c));
-    if (header)
-      CheckTitle(name, fits, Where(MakeCell((*header)[c]), c));
-  }
+  header_ = header;
+  writer_.MainTitleLine(request_.mainTitle);
+  for (std::size_t c = 0; c < columns_; ++c)
+    writer_.ColumnTitleLine(header ? std::string_view((*header)[c].text) : "", static_cast<int>(c));
 }
 
 std::string CsvToDataFile::Where(const Cell& cell, std::size_t column) const {
   return "line " + DecimalText(cell.field->line) + ", column " + DecimalText(column + 1) + ": ";
 }
 
-// The line as the reader will see it: every field and its tab, then the line feed.
-std::string CsvToDataFile::LineText(const std::vector<Cell>& cells) const {
-  std::string line;
-  for (const Cell& cell : cells)
-    line += FieldText(cell) + '\t';
-  return line + '\n';
+std::string CsvToDataFile::TitleWhere(int title) const {
+  if (title == 0 || header_ == nullptr)
+    return title == 0 ? "the main title: " : "column " + DecimalText(title) + "'s title: ";
+  const std::size_t column = static_cast<std::size_t>(title - 1);
+  return Where(MakeCell((*header_)[column]), column);
+}
+
+std::string_view CsvToDataFile::TitleText(int title) const {
+  if (title == 0)
+    return request_.mainTitle;
+  return header_ ? std::string_view((*header_)[static_cast<std::size_t>(title - 1)].text) : "";
+}
+
+// Why a line does not read as one line of its own, `what` being the text
+// that holds the cause.
+std::string CutText(vxformat::LineCut cut, const std::string& what, const char* line) {
+  switch (cut) {
+    case vxformat::LineCut::kLineBreak:
+      return what + " holds a line break, which ends the " + line;
+    case vxformat::LineCut::kEndOfText:
+      return what + " holds a Ctrl-Z, which ends the file for an import: nothing after it is read";
+    case vxformat::LineCut::kZeroByte:
+      return what + " holds a zero byte, where an import stops reading the line";
+    case vxformat::LineCut::kTooLong:
+    case vxformat::LineCut::kNone:
+      break;
+  }
+  return what;
+}
+
+void CsvToDataFile::TitleNotBackTold(const vxformat::TitleNotBack& title) {
+  using vxformat::NotBackWhy;
+  // A file that fails its first line's test: told once, at its cause.
+  if (title.why == NotBackWhy::kNotInFormat && title.title != 0)
+    return;
+  const std::string_view text = TitleText(title.title);
+  const std::string quoted = QuotedPrefix(text);
+  std::string why;
+  if (title.why == NotBackWhy::kAfterEndOfText)
+    why = quoted + " lies after a Ctrl-Z, where an import stops reading";
+  else if (title.cut == vxformat::LineCut::kTooLong)
+    why = quoted + " is longer than the 97 characters a title line holds";
+  else if (text.find('"') != std::string_view::npos)
+    why = quoted + " holds a double quote, which ends the title when the file is read";
+  else if (title.cut != vxformat::LineCut::kNone)
+    why = CutText(title.cut, quoted, "title's line");
+  else
+    why = quoted + " reads back as " +
+          (title.readAny ? QuotedPrefix(title.readAs) : std::string("no title"));
+  if (title.why == NotBackWhy::kNotInFormat)
+    why += ", so the file fails the first line's test: an import reads it as no data file";
+  Tell(TitleWhere(title.title), why);
+}
+
+void CsvToDataFile::WidthTold(std::int64_t row, int width) {
+  const std::string where = row >= 0 && cells_ != nullptr ? Where((*cells_)[0], 0) : "";
+  Tell(where, "the first data row counts as " + DecimalText(width) +
+                  " values, so an import reads every row as " + DecimalText(width) + " values");
+}
+
+std::string CsvToDataFile::CutReason(const vxformat::RowNotBack& row) const {
+  const Cell& cell = (*cells_)[row.cutField];
+  if (row.cut == vxformat::LineCut::kTooLong)
+    return "makes the data line " + DecimalText(row.lineChars - 1) +
+           " characters long, more than the 99 the reader takes as one line";
+  return CutText(row.cut, QuotedPrefix(cell.field->text), "data line");
+}
+
+// Why a cell does not read back as the value it holds, `back` being what
+// the reader makes of it in its row.
+std::string CsvToDataFile::CellReason(const Cell& cell, const vxformat::CellBack& back) const {
+  const std::string read = ShortestText(back.readAs);
+  if (cell.kind == Cell::kBlank)
+    return "the empty cell is written as BLANK, which reads back as " + read;
+  const std::string quoted = QuotedPrefix(cell.field->text);
+  if (cell.kind == Cell::kText)
+    return quoted + " is text: written as it is, it reads back as " + read;
+  const std::string fixed = FixedText(cell.value);
+  if (!std::isfinite(cell.value))
+    return quoted + " is beyond the range of a double: written as " + fixed +
+           ", it reads back as " + read;
+  if (back.alone == back.readAs)
+    return quoted + " needs more than six decimals: written as " + fixed + ", it reads back as " +
+           read;
+  return quoted + " reads back as " + read + ": a text before it in the row moves it";
+}
+
+void CsvToDataFile::RowNotBackTold(const vxformat::RowNotBack& row) {
+  using vxformat::NotBackWhy;
+  const std::vector<Cell>& cells = *cells_;
+  if (row.why == NotBackWhy::kNotInFormat)
+    return;
+  if (row.cut != vxformat::LineCut::kNone && row.why != NotBackWhy::kAfterEndOfText) {
+    Tell(Where(cells[row.cutField], row.cutField), CutReason(row));
+    return;
+  }
+  const std::string where = cells.empty() ? "" : Where(cells[0], 0);
+  switch (row.why) {
+    case NotBackWhy::kRowNotData:
+    case NotBackWhy::kRowAsTitle: {
+      const std::string what = cells[0].kind == Cell::kBlank
+                                   ? std::string("the empty cell, written as BLANK,")
+                                   : QuotedPrefix(cells[0].field->text) + " is text";
+      Tell(where, what + (row.why == NotBackWhy::kRowNotData
+                              ? " makes a row that begins with no number: an import skips it, and "
+                                "the rows after it move up"
+                              : " makes a row that begins with no number: an import takes it as a "
+                                "column's title, and the rows after it move up"));
+      return;
+    }
+    case NotBackWhy::kRowMoved:
+      Tell(where,
+           "the row reads back as another row: a line before it that an import skips or "
+           "reads as more rows moves it");
+      return;
+    case NotBackWhy::kAfterEndOfText:
+      Tell(where, "the row lies after a Ctrl-Z, where an import stops reading");
+      return;
+    default:
+      break;
+  }
+  for (std::size_t c = 0; c < row.cellCount && c < cells.size(); ++c) {
+    const vxformat::CellBack& back = row.cells[c];
+    // A column beyond the file's width is told once, with the width.
+    if (!back.back && !back.beyondWidth)
+      Tell(Where(cells[c], c), CellReason(cells[c], back));
+  }
 }
 
 void CsvToDataFile::Row(const std::vector<CsvField>& record) {
   std::vector<Cell> cells;
   for (const CsvField& field : record)
     cells.push_back(MakeCell(field));
+  cells_ = &cells;
   for (const Cell& cell : cells) {
     if (cell.kind == Cell::kNumber)
       writer_.NumberField(cell.value);
@@ -312,96 +433,9 @@ void CsvToDataFile::Row(const std::vector<CsvField>& record) {
       writer_.TextField(cell.kind == Cell::kBlank ? std::string_view(kBlankMarker)
                                                   : std::string_view(cell.field->text));
   }
-  const bool fits = writer_.EndLine();
-  const std::string line = LineText(cells);
-  if (rows_++ == 0)
-    width_ = IsThreeValueLine(line) ? 3 : 2;
-  if (CheckRowWhole(cells, line, fits))
-    CheckValues(cells, line);
-}
-
-// What makes the whole row read otherwise: its length, a line break in a
-// text, a first cell that is no number, the width the first row decides.
-// False when that leaves nothing to tell of single values.
-bool CsvToDataFile::CheckRowWhole(const std::vector<Cell>& cells, const std::string& line,
-                                  bool fits) {
-  if (!fits) {
-    // The cell whose field takes the line past the limit.
-    std::size_t column = 0;
-    std::size_t length = 1;  // the line feed
-    while (column + 1 < cells.size()) {
-      length += FieldText(cells[column]).size() + 1;
-      if (length > static_cast<std::size_t>(MAX_LINE_CHARS))
-        break;
-      ++column;
-    }
-    Tell(Where(cells[column], column),
-         "makes the data line " + DecimalText(line.size() - 1) +
-             " characters long, more than the 99 the reader takes as one line");
-    return false;
-  }
-  for (std::size_t c = 0; c < cells.size(); ++c) {
-    if (cells[c].kind == Cell::kText && cells[c].field->text.find('\n') != std::string::npos) {
-      Tell(Where(cells[c], c),
-           EscapeString(cells[c].field->text) + " holds a line break, which ends the data line");
-      return false;
-    }
-  }
-  if (!IsNumericChar(static_cast<unsigned char>(line[0]))) {
-    const std::string what = cells[0].kind == Cell::kBlank
-                                 ? std::string("the empty cell, written as BLANK,")
-                                 : EscapeString(cells[0].field->text) + " is text";
-    Tell(Where(cells[0], 0),
-         what +
-             " makes a row that begins with no number: an import skips it, and the rows "
-             "after it move up");
-    return false;
-  }
-  if (rows_ == 1 && width_ != static_cast<int>(columns_)) {
-    Tell(Where(cells[0], 0), "the first data row counts as " + DecimalText(width_) +
-                                 " values, so an import reads every row as " + DecimalText(width_) +
-                                 " values");
-  }
-  return true;
-}
-
-// Why a cell does not read back as the value it holds, `read` being what
-// the reader makes of it in its row.
-std::string WhyNotBack(const Cell& cell, double read) {
-  const std::string back = ShortestText(read);
-  if (cell.kind == Cell::kBlank)
-    return "the empty cell is written as BLANK, which reads back as " + back;
-  const std::string quoted = EscapeString(cell.field->text);
-  if (cell.kind == Cell::kText)
-    return quoted + " is text: written as it is, it reads back as " + back;
-  const std::string fixed = FixedText(cell.value);
-  double alone = 0.0;
-  const bool readsAlone = ParseWrittenNumber(fixed, alone) && alone == cell.value;
-  if (!std::isfinite(cell.value))
-    return quoted + " is beyond the range of a double: written as " + fixed +
-           ", it reads back as " + back;
-  if (!readsAlone)
-    return quoted + " needs more than six decimals: written as " + fixed + ", it reads back as " +
-           ShortestText(alone);
-  return quoted + " reads back as " + back + ": a text before it in the row moves it";
-}
-
-void CsvToDataFile::CheckValues(const std::vector<Cell>& cells, const std::string& line) {
-  double read[3] = {0.0, 0.0, 0.0};
-  if (width_ == 3)
-    ParseThreeValues(line, read[0], read[1], read[2]);
-  else
-    ParseTwoValues(line, read[0], read[1]);
-  const std::size_t compared = cells.size() < static_cast<std::size_t>(width_)
-                                   ? cells.size()
-                                   : static_cast<std::size_t>(width_);
-  for (std::size_t c = 0; c < compared; ++c) {
-    const Cell& cell = cells[c];
-    const bool back = cell.kind == Cell::kNumber && read[c] == cell.value &&
-                      std::signbit(read[c]) == std::signbit(cell.value);
-    if (!back)
-      Tell(Where(cell, c), WhyNotBack(cell, read[c]));
-  }
+  writer_.EndLine();
+  cells_ = nullptr;
+  ++rows_;
 }
 
 // Reads records up to the first that is not an empty line.

@@ -49,9 +49,9 @@ ReadResult ReadDataFile(std::FILE* file, const char* unwrittenTitle, HeaderInfo&
                         ColumnArrays& columns, ReadObserver& observer);
 
 // The same read of the file that `path` names: the data pass of a large
-// file may then read it in parts, each on a thread of its own through a
-// stream of its own opened by that name; what is read stays the same.
-// Nothing of its own stays open after the call.
+// file may then read it in parts, each on a thread of its own, all through
+// `file`'s one open handle (the name is not opened again, so a file put
+// under it meanwhile is never read); what is read stays the same.
 ReadResult ReadDataFile(std::FILE* file, const char* unwrittenTitle, HeaderInfo& info,
                         ColumnArrays& columns, const char* path);
 

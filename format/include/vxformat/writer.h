@@ -13,6 +13,8 @@
 
 namespace vxformat {
 
+class ReadBack;
+
 // The longest field that "%f" gives a finite double: a sign, 309 integer
 // digits, the point and six decimals.
 inline constexpr std::size_t kMaxFixedChars = 1 + 309 + 1 + 6;
@@ -33,8 +35,11 @@ inline constexpr char kUndefinedMarker[] = "UNDEF";
 class DataFileWriter {
  public:
   // `file` is open for binary writing; the writer writes to it a block at a
-  // time and never closes it.
+  // time and closes it only when told to (Close).
   explicit DataFileWriter(std::FILE* file) : file_(file) {}
+  // Lets `readBack` watch every line written from now on, with the cells
+  // it was given, and judge whether it reads back so.
+  void WatchWith(ReadBack* readBack) { readBack_ = readBack; }
   DataFileWriter(const DataFileWriter&) = delete;
   DataFileWriter& operator=(const DataFileWriter&) = delete;
 
@@ -55,6 +60,8 @@ class DataFileWriter {
   // Ends the line. True when every line it wrote fits the reader's line
   // limit, line feed included, so that it reads back as one line.
   bool EndLine();
+  // The empty line that closes the file.
+  void ClosingLine();
 
   // True once a text has brought a Ctrl-Z (byte 26) into the file: the
   // reader stops there, so nothing written after it reads back.
@@ -64,10 +71,15 @@ class DataFileWriter {
   // shows here: some C libraries' fclose does not report a failure of its
   // last flush. False when any write to the stream failed.
   bool Flush();
+  // Flushes and closes the stream, which the writer then no longer has:
+  // false when a write, the flush or the closing failed (a file system
+  // may tell a lost write only when the file is closed).
+  bool Close();
 
  private:
   static constexpr std::size_t kBufferSize = 32 * 1024;
 
+  bool EndAnyLine();
   void WriteBuffer();
   void Text(std::string_view text);
   void Char(char c);
@@ -82,6 +94,7 @@ class DataFileWriter {
   bool linesFit_ = true;
   bool endOfText_ = false;
   bool failed_ = false;
+  ReadBack* readBack_ = nullptr;
 };
 
 }  // namespace vxformat

@@ -32,6 +32,9 @@ class SettingsHooks : public vxformat::internal::ReadHooks {
     if (settings_.stretchesCounted != nullptr)
       *settings_.stretchesCounted = stretches;
   }
+  bool PartReadFails(std::uint64_t offset) override {
+    return settings_.partReadFails && settings_.partReadFails(offset);
+  }
 
  private:
   const ReadSettings& settings_;

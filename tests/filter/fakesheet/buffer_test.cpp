@@ -34,7 +34,9 @@ TEST(ExportBuffers, TextsAreReadWithinTheirBuffers) {
       {"texts overrun", 1, 1,
        "\"" + sheetTitle + "\"\n\"" + columnTitle + "\"\n\"" + columnTitle + "\"\n" + text + "\t" +
            text + "\t\n\n"},
-      {"texts left unwritten", 2, 0,
+      // Empty texts make a data line that begins with no number: the file
+      // reads back with no row, which the export tells.
+      {"texts left unwritten", 2, 1,
        "\"Untitled (MAIN)\"\n\"Untitled (X)\"\n\"Untitled (Y)\"\n\t\t\n\n"},
   };
   for (const auto& c : cases) {

@@ -37,7 +37,8 @@ struct ReadSettings {
   // program might.
   std::function<void(std::FILE*)> betweenPasses;
   // With a name, the scan's count and the data pass of an unobserved read
-  // of a regular file may read it in parts, opened again by that name.
+  // of a regular file may read it in parts, through the file's one open
+  // handle.
   const char* path = nullptr;
   // How many parts it then reads in (and the scan counts in), where the file can be cut so: 0 as a
   // read of the filter chooses (by the file's size and the processors), 1
@@ -50,6 +51,9 @@ struct ReadSettings {
   // each on a thread of its own (as many as the parts, where the file can
   // be cut so): 1 when it counted them in one.
   int* stretchesCounted = nullptr;
+  // When set, a part's read of the file at an offset for which it is true
+  // fails, as a disk may fail one read.
+  std::function<bool(std::uint64_t offset)> partReadFails;
 };
 
 // ReadDataFile (import_read.h) with these settings.
