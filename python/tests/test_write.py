@@ -95,30 +95,47 @@ def caught(call, *args, **kwargs):
 
 
 @pytest.mark.parametrize("x,y,title,titles,where", [
-    ([1.0, float("nan")], [2.0, 3.0], "", None, (1, 0)),
+    # The row's line begins with "nan", no number: the whole row is skipped.
+    ([1.0, float("nan")], [2.0, 3.0], "", None, (1, None)),
     ([1.0, 2.0], [2.0, float("inf")], "", None, (1, 1)),
-    ([1.0, 2.0], [2.0, 1e300], "", None, (1, None)),
+    # Too long for one line: the reader cuts it before the value's end.
+    ([1.0, 2.0], [2.0, 1e300], "", None, (1, 1)),
     ([1.0], [2.0], "say \"hi\"", None, (None, None)),
+    # The line break ends x's title; the rest of it takes y's line.
     ([1.0], [2.0], "", ["a\nb", None], (None, 0)),
-    ([1.0], [2.0], "", [None, "t" * 98], (None, 1)),
+    ([1.0], [2.0], "", [None, "t" * 100], (None, 1)),
     ([], [], "", None, (None, None)),
 ])
 def test_what_will_not_read_back_is_told(tmp_path, x, y, title, titles, where):
     out = tmp_path / "told.dat"
     told = caught(varlomet.write, out, x, y, title=title, column_titles=titles)
-    assert len(told) == 1, [str(w.message) for w in told]
+    assert told, "nothing told"
     warning = told[0].message
-    assert (warning.row, warning.column) == where
+    assert (warning.row, warning.column) == where, str(warning)
     assert told[0].filename == __file__  # it points at the caller
     assert out.exists()
 
     out.write_bytes(b"earlier")
     with pytest.raises(varlomet.ReadBackError) as error:
         varlomet.write(out, x, y, title=title, column_titles=titles, strict=True)
-    assert isinstance(error.value, ValueError) and error.value.count == 1
+    assert isinstance(error.value, ValueError) and error.value.count == len(told)
     assert str(error.value.problems[0]) == str(warning)
     assert out.read_bytes() == b"earlier"
     assert sorted(os.listdir(tmp_path)) == ["told.dat"]
+
+
+def test_a_last_title_cut_at_the_limit_still_reads_back(tmp_path):
+    # y's title line of 101 characters is cut after the 100th: the title
+    # before the cut is all of it, and the line feed left over takes the
+    # line of a z title that a file of two values has no use for.
+    told = caught(varlomet.write, tmp_path / "fits.dat", [1.0], [2.0],
+                  column_titles=[None, "u" * 98])
+    assert told == []
+    assert varlomet.read(tmp_path / "fits.dat").column_titles == ("Untitled (X)", "u" * 98)
+    # The same title on x's line leaves y's line to the line feed.
+    told = caught(varlomet.write, tmp_path / "cut.dat", [1.0], [2.0],
+                  column_titles=["u" * 98, None])
+    assert [(w.message.row, w.message.column) for w in told] == [(None, 1)]
 
 
 def test_many_problems_are_told_and_counted(tmp_path):

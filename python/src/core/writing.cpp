@@ -4,38 +4,105 @@
 #include <cmath>
 #include <string_view>
 
+#include "vxcheck/text.h"
 #include "vxcheck/written_number.h"
 #include "vxformat/datafile.h"
+#include "vxformat/read_back.h"
 #include "vxformat/writer.h"
 
 namespace varlomet {
 
-using vxformat::DataFileWriter;
-using vxformat::FormatFixed;
-using vxformat::IsNumericChar;
-using vxformat::IsThreeValueLine;
-using vxformat::kMaxFixedChars;
-using vxformat::ParseThreeValues;
-using vxformat::ParseTwoValues;
+using vxformat::CellBack;
+using vxformat::LineCut;
+using vxformat::NotBackWhy;
+using vxformat::RowNotBack;
+using vxformat::TitleNotBack;
 
 namespace {
 
 std::string FixedText(double value) {
-  char field[kMaxFixedChars];
-  return std::string(field, FormatFixed(value, field));
+  char field[vxformat::kMaxFixedChars];
+  return std::string(field, vxformat::FormatFixed(value, field));
 }
 
-// What a field reads back as on its own: its value rounded to six decimals,
-// which is what the format holds of any finite value.
-double AloneValue(const std::string& field) {
-  double value = 0.0, ignored = 0.0;
-  ParseTwoValues(field + "\t\n", value, ignored);
-  return value;
+std::string Shortest(double value) {
+  return vxcheck::ShortestText(value);
 }
 
-class Verdict {
+// What in a line makes the reader read it otherwise, for a reason's end;
+// `lineChars` with its line feed, or 0 where it is not told.
+std::string CutText(LineCut cut, std::size_t lineChars) {
+  switch (cut) {
+    case LineCut::kNone:
+      return "";
+    case LineCut::kTooLong:
+      if (lineChars == 0)
+        return ": the line is longer than the 99 characters the reader takes as one line";
+      return ": the line is " + vxcheck::DecimalText(lineChars - 1) +
+             " characters long, more than the 99 the reader takes as one line";
+    case LineCut::kLineBreak:
+      return ": a line break in it ends the line";
+    case LineCut::kEndOfText:
+      return ": a Ctrl-Z (byte 26) in it ends the file for reading";
+    case LineCut::kZeroByte:
+      return ": a zero byte in it ends the line's text";
+  }
+  return "";
+}
+
+// The format's read-back verdict, told as problems with their reasons.
+class Verdict : public vxformat::ReadBackListener {
  public:
   explicit Verdict(std::size_t keep) : keep_(keep) {}
+
+  void TitleNotBackTold(const TitleNotBack& title) override {
+    std::string reason;
+    if (title.why == NotBackWhy::kNotInFormat)
+      reason = "makes the first line fail its test, so the file is not a data file";
+    else if (title.why == NotBackWhy::kAfterEndOfText)
+      reason = "lies after a Ctrl-Z (byte 26), where reading stops";
+    else
+      reason = "reads back as " +
+               (title.readAny ? vxcheck::JsonString(title.readAs) : std::string("no title"));
+    Tell(kTitleRow, title.title - 1, reason + CutText(title.cut, 0));
+  }
+
+  void RowNotBackTold(const RowNotBack& row) override {
+    const auto at = static_cast<std::int64_t>(row.row);
+    const std::string cut = CutText(row.cut, row.lineChars);
+    switch (row.why) {
+      case NotBackWhy::kNone:
+        for (std::size_t c = 0; c < row.cellCount; ++c)
+          Cell(at, static_cast<int>(c), row.cells[c], cut);
+        return;
+      case NotBackWhy::kNotInFormat:
+        Tell(at, -1, "the file is not a data file, so no row reads back");
+        return;
+      case NotBackWhy::kAfterEndOfText:
+        Tell(at, -1, "lies after a Ctrl-Z (byte 26), where reading stops");
+        return;
+      case NotBackWhy::kRowNotData:
+        Tell(at, -1,
+             "begins with no number, so an import skips it and the rows after it move up" + cut);
+        return;
+      case NotBackWhy::kRowAsTitle:
+        Tell(at, -1, "begins with no number, so an import takes it for a column title" + cut);
+        return;
+      case NotBackWhy::kReadsOtherwise:
+      case NotBackWhy::kRowMoved:
+        Tell(at, -1,
+             "reads back as another row: a line before it is left out or read as more"
+             " rows" +
+                 cut);
+        return;
+    }
+  }
+
+  void WidthTold(std::int64_t row, int width) override {
+    Tell(row < 0 ? kFileRow : row, -1,
+         "the first data line counts as " + vxcheck::DecimalText(width) +
+             " values, so an import reads every row as " + vxcheck::DecimalText(width) + " values");
+  }
 
   void Tell(std::int64_t row, int column, std::string reason) {
     if (result_.problems.size() < keep_)
@@ -44,68 +111,26 @@ class Verdict {
       ++result_.moreProblems;
   }
 
-  void Title(std::string_view title, bool fits, int column) {
-    const std::string quoted = "\"" + std::string(title) + "\"";
-    if (title.find('"') != std::string_view::npos)
-      Tell(kTitleRow, column,
-           quoted + " holds a double quote, which ends the title when the file is read");
-    else if (title.find_first_of("\r\n") != std::string_view::npos)
-      Tell(kTitleRow, column, "the title holds a line break, which ends the title's line");
-    else if (title.find('\0') != std::string_view::npos)
-      Tell(kTitleRow, column, "the title holds a zero byte, which ends the title's text when read");
-    else if (title.find('\x1a') != std::string_view::npos)
-      Tell(kTitleRow, column,
-           "the title holds a Ctrl-Z (byte 26), which ends the file for reading: nothing after "
-           "it reads back");
-    else if (!fits)
-      Tell(kTitleRow, column, quoted + " is longer than the 97 characters a title line holds");
-  }
-
   WriteResult& result() { return result_; }
 
  private:
+  void Cell(std::int64_t row, int column, const CellBack& cell, const std::string& cut) {
+    if (cell.back)
+      return;
+    if (cell.beyondWidth)
+      Tell(row, column, "the file's width leaves this column unread");
+    else if (!std::isfinite(cell.given))
+      Tell(row, column,
+           "is not a finite number: written as " + FixedText(cell.given) + ", it reads back as " +
+               Shortest(cell.readAs) + cut);
+    else
+      Tell(row, column,
+           "reads back as " + Shortest(cell.readAs) + ", not as " + Shortest(cell.alone) + cut);
+  }
+
   std::size_t keep_;
   WriteResult result_;
 };
-
-// A row that is not all finite values, or that is too long, read back as
-// the reader reads it; each value compared with what its field alone holds.
-void CheckRow(Verdict& verdict, const Block& block, std::size_t row, const std::string& line,
-              const std::string* fields, bool fits, int width) {
-  const auto at = static_cast<std::int64_t>(row);
-  if (!fits) {
-    verdict.Tell(at, -1,
-                 "makes the data line " + std::to_string(line.size() - 1) +
-                     " characters long, more than the 99 the reader takes as one line");
-    return;
-  }
-  if (!IsNumericChar(static_cast<unsigned char>(line[0]))) {
-    verdict.Tell(at, 0,
-                 fields[0] +
-                     " makes a row that begins with no number: an import skips it, and "
-                     "the rows after it move up");
-    return;
-  }
-  double read[3] = {0.0, 0.0, 0.0};
-  if (width == 3)
-    ParseThreeValues(line, read[0], read[1], read[2]);
-  else
-    ParseTwoValues(line, read[0], read[1]);
-  for (int c = 0; c < block.width && c < width; ++c) {
-    const double value = block.columns[c][row];
-    if (!std::isfinite(value)) {
-      verdict.Tell(at, c,
-                   "is not a finite number: written as " + fields[c] + ", it reads back as " +
-                       vxcheck::ShortestText(read[c]));
-    } else {
-      const double alone = AloneValue(fields[c]);
-      if (read[c] != alone || std::signbit(read[c]) != std::signbit(alone))
-        verdict.Tell(at, c,
-                     "reads back as " + vxcheck::ShortestText(read[c]) +
-                         ": a value before it in the row moves it");
-    }
-  }
-}
 
 }  // namespace
 
@@ -121,51 +146,24 @@ WriteResult WriteFile(const PathString& path, const Block& block, std::size_t ke
     return failed;
   }
   Verdict verdict(keepProblems);
+  vxformat::ReadBack readBack(block.width, false, &verdict);
   // The writer's buffer is too large for every thread's stack.
-  auto writer = std::make_unique<DataFileWriter>(file);
-  verdict.Title(block.mainTitle, writer->MainTitleLine(block.mainTitle), -1);
+  auto writer = std::make_unique<vxformat::DataFileWriter>(file);
+  writer->WatchWith(&readBack);
+  writer->MainTitleLine(block.mainTitle);
   for (int c = 0; c < block.width; ++c)
-    verdict.Title(block.columnTitles[c], writer->ColumnTitleLine(block.columnTitles[c], c), c);
-  if (writer->EndOfTextWritten())
-    verdict.Tell(kFileRow, -1, "a Ctrl-Z in a title ends the file for reading: no row reads back");
-  int width = block.width;
-  std::string line;
-  std::string fields[3];
+    writer->ColumnTitleLine(block.columnTitles[c], c);
   for (std::size_t row = 0; row < block.rows; ++row) {
-    bool finite = true;
     for (int c = 0; c < block.width; ++c)
-      finite = writer->NumberField(block.columns[c][row]) && finite;
-    const bool fits = writer->EndLine();
-    if (finite && fits && row > 0)
-      continue;
-    line.clear();
-    for (int c = 0; c < block.width; ++c) {
-      fields[c] = FixedText(block.columns[c][row]);
-      line += fields[c] + '\t';
-    }
-    line += '\n';
-    if (row == 0) {
-      width = IsThreeValueLine(line) ? 3 : 2;
-      if (width != block.width)
-        verdict.Tell(0, -1,
-                     "the first data row counts as " + std::to_string(width) +
-                         " values, so an import reads every row as " + std::to_string(width) +
-                         " values");
-    }
-    if (!finite || !fits)
-      CheckRow(verdict, block, row, line, fields, fits, width);
+      writer->NumberField(block.columns[c][row]);
+    writer->EndLine();
   }
+  writer->ClosingLine();
   if (block.rows == 0)
     verdict.Tell(kFileRow, -1, "holds no data rows, so an import finds no valid data in the file");
-  // The empty line that closes the file.
-  writer->EndLine();
   WriteResult& result = verdict.result();
-  result.written = writer->Flush();
+  result.written = writer->Close();
   result.error = result.written ? 0 : errno;
-  if (std::fclose(file) != 0 && result.written) {
-    result.written = false;
-    result.error = errno;
-  }
   return std::move(result);
 }
 
