@@ -341,8 +341,9 @@ def write(path: PathLike, x: Any, y: Any, z: Any = None, *, title: Union[str, by
     or bytes.
 
     Every title or value that will not read back as given (beyond the
-    rounding to six decimals) is reported as a ReadBackWarning naming its
-    row and column; with strict=True such a write raises ReadBackError and
+    rounding to six decimals), by the format's read-back verdict that the
+    export and vxtxt from-csv use, is reported as a ReadBackWarning naming
+    its row and column (the first 100, then a count); with strict=True such a write raises ReadBackError and
     writes nothing. The file is written beside `path` and put in its place
     when whole, so a failed or refused write leaves an earlier file as it
     was. Raises OSError subclasses with the path."""
