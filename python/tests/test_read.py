@@ -245,3 +245,14 @@ except MemoryError as error:
     done = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True)
     assert done.returncode == 0, done.stderr
     assert done.stdout == f"MemoryError {path}: no memory for the file's columns\n"
+
+
+def test_the_installed_package_carries_its_licence_and_notices():
+    from importlib import metadata
+
+    distribution = metadata.distribution("varlomet")
+    names = {pathlib.PurePath(str(f)).name: f for f in distribution.files or []}
+    assert "LICENSE" in names and "THIRD-PARTY-NOTICES.txt" in names
+    assert "MIT License" in names["LICENSE"].read_text()
+    notices = names["THIRD-PARTY-NOTICES.txt"].read_text()
+    assert "pybind11" in notices and "fast_float" in notices
