@@ -23,10 +23,9 @@ namespace {
 // line of a file can leave a title that equals it.
 const std::string kUnwritten(vxformat::MAX_LINE_CHARS + 20, '\x01');
 
-// The name in the 8-bit form by which the reader opens the file again for
-// its parts, and the check opens it. POSIX names are bytes and always
-// usable; a Windows name only when it is ASCII (`usable` false otherwise:
-// the reader then reads in one piece).
+// The name in the 8-bit form by which the check opens the file. POSIX
+// names are bytes and always usable; a Windows name only when it is ASCII
+// (`usable` false otherwise).
 std::string NarrowPath(const PathString& path, bool& usable) {
   std::string narrow;
   usable = true;
@@ -110,11 +109,11 @@ FileRead ReadFile(const PathString& path) {
     return result;
   auto columns = std::make_unique<ColumnArrays>();
   HeaderInfo info;
-  bool byName;
-  const std::string narrow = NarrowPath(path, byName);
-  const ReadResult read =
-      byName ? ReadDataFile(file, kUnwritten.c_str(), info, *columns, narrow.c_str())
-             : ReadDataFile(file, kUnwritten.c_str(), info, *columns);
+  // The reader never opens the name again (its parts read through `file`):
+  // a name in any form lets a large file be read in parts.
+  bool usable;
+  const std::string narrow = NarrowPath(path, usable);
+  const ReadResult read = ReadDataFile(file, kUnwritten.c_str(), info, *columns, narrow.c_str());
   // Taken before the close, which may change errno.
   result.error = errno;
   std::fclose(file);
