@@ -60,10 +60,8 @@ ReadResult ReadDataFileTuned(std::FILE* file, const char* unwrittenTitle, Header
   if (hooks != nullptr)
     hooks->PartsRead(inParts ? splits.count() + 1 : 1);
   if (!inParts) {
-    // The parts read at offsets of their own, which may have moved the
-    // handle under the stream.
-    if (std::fseek(file, 0, SEEK_SET) != 0)
-      return ReadError(columns);
+    // The parts' reads at offsets of their own leave the stream's handle
+    // where they found it, at the start.
     rows = ReadDataLinesTuned(file, columns.x(), columns.y(), columns.z(), info.hasZ, capacity,
                               tuning);
     if (std::ferror(file))

@@ -1,9 +1,9 @@
 // An import of a file that another program cuts short after the header scan
 // has counted its lines, called in this process as a host calls it. A
 // second thread watches the position of the import's own file handle and
-// cuts the file the moment the position goes back, which is the data pass
-// returning to the file's start. Before, the rows the file no longer had
-// were stored as zeros, and the import reported success for them.
+// cuts the file the moment the header scan has read it to its end, or the
+// position goes back, which is the data pass returning to the file's start. Before, the rows the
+// file no longer had were stored as zeros, and the import reported success for them.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -58,9 +58,11 @@ bool SameFile(HANDLE a, HANDLE b) {
          first.nFileIndexLow == second.nFileIndexLow;
 }
 
-// Cuts `path` to `size` bytes once another handle on it goes back toward
-// the file's start, with the thread that reads through that handle held
-// still meanwhile.
+// Cuts `path` to `size` bytes once another handle on it has reached the
+// file's end or goes back toward its start, with the thread that reads
+// through that handle held still meanwhile. Either is a moment between the
+// scan's last read and the data pass's end: the longer the watcher's
+// chance, the less a busy machine can make it miss the whole pass.
 class CutAtSecondPass {
  public:
   CutAtSecondPass(const std::string& path, LONGLONG size) : size_(size) {
@@ -69,7 +71,10 @@ class CutAtSecondPass {
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &reader_, 0,
                     FALSE, DUPLICATE_SAME_ACCESS);
-    if (own_ != INVALID_HANDLE_VALUE && reader_ != nullptr && query_.ok())
+    LARGE_INTEGER whole;
+    if (own_ != INVALID_HANDLE_VALUE && GetFileSizeEx(own_, &whole))
+      wholeSize_ = whole.QuadPart;
+    if (own_ != INVALID_HANDLE_VALUE && reader_ != nullptr && query_.ok() && wholeSize_ > size_)
       watcher_ = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
     // The watcher must look while the data pass runs, which takes a few
     // milliseconds: on a busy machine a thread of normal priority may not
@@ -111,7 +116,8 @@ class CutAtSecondPass {
       LONGLONG position = 0;
       if (!query_.Position(other, position))
         continue;
-      if (position >= furthest) {
+      const bool readToTheEnd = position >= wholeSize_;
+      if (position >= furthest && !readToTheEnd) {
         furthest = position;
         continue;
       }
@@ -137,6 +143,7 @@ class CutAtSecondPass {
   }
 
   const LONGLONG size_;
+  LONGLONG wholeSize_ = 0;
   PositionQuery query_;
   HANDLE own_ = INVALID_HANDLE_VALUE;
   HANDLE reader_ = nullptr;
@@ -165,7 +172,8 @@ TEST(ShrinkingFile, TheRowsImportedAreTheRowsTheFileStillHad) {
   ASSERT_NE(importData, nullptr);
   const ScratchFolder scratch;
   const std::string path = scratch.Write("shrinking.dat", DataFile(kRows, 2));
-  const std::string titles = "\"Run\"\n\"X\"\n\"Y\"\n";
+  // Cut to half its bytes: the rows before the cut come, none after it.
+  const auto half = static_cast<LONGLONG>(DataFile(kRows, 2).size() / 2);
 
   // The cut races the data pass; a pass that got through first proves
   // nothing, and the import is tried again, often enough that a busy
@@ -182,7 +190,7 @@ TEST(ShrinkingFile, TheRowsImportedAreTheRowsTheFileStillHad) {
     LONG result = -1;
     bool cut = false;
     {
-      CutAtSecondPass cutter(path, static_cast<LONGLONG>(titles.size()));
+      CutAtSecondPass cutter(path, half);
       ASSERT_TRUE(cutter.watching());
       result = importData(0, 0, window.handle(), 0, 0, path.c_str(), 0, 1, 0);
       cut = cutter.cut();
