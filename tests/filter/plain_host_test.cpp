@@ -81,12 +81,13 @@ TEST(PlainHost, EveryWayOutOfAnImport) {
       {"an entry that is no number",
        seven,
        {"--dialog", "1,x,1,2"},
-       DialogOpened() + Events{MessageFrom("dialog", kEntryNotAWholeNumber), "dialog-left-open"} +
+       DialogOpened() +
+           Events{MessageFrom("dialog", RangeEntryNotAWholeNumber()), "dialog-left-open"} +
            NothingImported("0x00000000")},
       {"an entry beyond the field's bounds",
        seven,
        {"--dialog", "1,7,1,10000000"},
-       DialogOpened() + Events{MessageFrom("dialog", kEntryOutOfRange), "dialog-left-open"} +
+       DialogOpened() + Events{MessageFrom("dialog", RangeEntryOutOfRange()), "dialog-left-open"} +
            NothingImported("0x00000000")},
       {"the whole file through the dialog, with progress",
        long2,
