@@ -92,13 +92,14 @@ TEST(PlainHost, EveryWayOutOfAnImport) {
       {"the whole file through the dialog, with progress",
        long2,
        {"--dialog", "1,130,1,2"},
-       DialogOpened() + Events{"progress-open owner=host shown", "progress 38 \"Row 49, Column 1\"",
-                               "progress 76 \"Row 99, Column 1\"", "progress-close", stored,
+       DialogOpened() + Events{"progress-open owner=host shown",
+                               Progress(38, ImportProgressText(49, 1)),
+                               Progress(76, ImportProgressText(99, 1)), "progress-close", stored,
                                "cells 260", "result 0x00000000"}},
       {"a silent import stopped from the progress window",
        long2,
        {"--silent", "--stop-at-update", "1"},
-       Events{"progress-open owner=host shown", "progress 38 \"Row 49, Column 1\"",
+       Events{"progress-open owner=host shown", Progress(38, ImportProgressText(49, 1)),
               "progress-close", stored, "cells 100", "result 0x00000000"}},
   };
   for (const ImportCase& c : cases) {

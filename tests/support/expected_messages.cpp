@@ -37,6 +37,10 @@ std::string ImportNoMemory(const std::string& path) {
   return "Not enough memory to import \"" + path + "\".";
 }
 
+std::string ImportProgressText(int row, int column) {
+  return "Row " + std::to_string(row) + ", Column " + std::to_string(column);
+}
+
 const char kBadFirstRow[] = "Bad first row assignment";
 const char kBadLastRow[] = "Bad last row assignment";
 const char kRowsReversed[] = "First row must be (SMALLER or EQUAL) to the last row";

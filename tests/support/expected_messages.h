@@ -1,9 +1,10 @@
-// The filter's messages as the tests expect them, each text written once:
-// the import's refusals of a file (with the file's path), its refusals of
-// the block chosen in the range dialog, the data exchange's refusals of an
-// entry, the export's refusals and its warnings that the file it wrote
-// does not read back exactly. Written from what the user is to read, not
-// taken from the filter's sources, so a text changed there fails the tests.
+// The texts of the filter as the tests expect them, each written once: the
+// import's refusals of a file (with the file's path), its progress text,
+// its refusals of the block chosen in the range dialog, the data
+// exchange's refusals of an entry, the export's refusals and its warnings
+// that the file it wrote does not read back exactly. Written from what the
+// user is to read, not taken from the filter's sources, so a text changed
+// there fails the tests.
 #ifndef VX_TESTS_SUPPORT_EXPECTED_MESSAGES_H
 #define VX_TESTS_SUPPORT_EXPECTED_MESSAGES_H
 
@@ -17,6 +18,9 @@ std::string ImportNotInFormat(const std::string& path);
 std::string ImportNoData(const std::string& path);
 std::string ImportTooManyDataLines(const std::string& path);
 std::string ImportNoMemory(const std::string& path);
+
+// The text of the import's progress, at the cell it has reached.
+std::string ImportProgressText(int row, int column);
 
 // The import's refusals of the block, in the order it checks them.
 extern const char kBadFirstRow[];
