@@ -281,15 +281,19 @@ def differences(found, reference):
 
 class LibraryCall(Reader):
     """A library call timed inside a Python interpreter of its own, by this
-    script's child mode. `key` names the call in CHILD_CALLS."""
+    script's child mode. `key` names the call in CHILD_CALLS; `python`,
+    when given, gives the interpreter to run (one whose environment holds
+    the library), else it is this script's own."""
 
-    def __init__(self, name, key, settle=0.0):
+    def __init__(self, name, key, settle=0.0, python=None):
         super().__init__(name)
         self.key = key
         self.settle = settle
+        self.python = python
 
     def argv(self, path, key=None):
-        return [sys.executable, os.path.abspath(__file__), "--child", key or self.key, path]
+        python = self.python() if self.python else sys.executable
+        return [python, os.path.abspath(__file__), "--child", key or self.key, path]
 
     def run(self, path):
         _, output = run_process(self.argv(path))
@@ -390,12 +394,39 @@ def save_numpy(path):
     return seconds, {"rows": rows, "fingerprints": {"data": digest}}
 
 
+def load_varlomet(path):
+    import varlomet
+
+    data = varlomet.read(path)
+    return data.x, data.y
+
+
+# The same numbers through varlomet.write, as two columns (a user's arrays),
+# with the titles of the export's file; its digest is of the data lines.
+def save_varlomet(path):
+    import numpy
+    import varlomet
+
+    table = numpy.load(path + ".npy")
+    x, y = table[:, 0].copy(), table[:, 1].copy()
+    out = path + ".varlomet-write"
+    if os.path.exists(out):
+        os.remove(out)
+    start = time.perf_counter()
+    varlomet.write(out, x, y, title="Bench", column_titles=("X", "Y"))
+    seconds = time.perf_counter() - start
+    rows, digest = export_data_digest(out, 3)
+    return seconds, {"rows": rows, "fingerprints": {"data": digest}}
+
+
 CHILD_CALLS = {
     "numpy.loadtxt": ("numpy", timed_load(load_numpy)),
     "pandas.read_csv": ("pandas", timed_load(load_pandas)),
     "pandas.read_csv-round-trip": (
         "pandas", timed_load(lambda path: load_pandas(path, float_precision="round_trip"))),
     "numpy.savetxt": ("numpy", save_numpy),
+    "varlomet.read": ("varlomet", timed_load(load_varlomet)),
+    "varlomet.write": ("varlomet", save_varlomet),
 }
 
 

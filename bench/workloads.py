@@ -36,6 +36,7 @@ class Setup:
         self.build = build
         self.windows_build = windows_build
         self.rows = rows
+        self.varlomet_interpreter = None
 
     def binary(self, name):
         return os.path.join(self.build, "bin", name)
@@ -76,6 +77,27 @@ class Setup:
         if not (os.path.exists(path) and os.path.exists(path + ".npy")):
             make_export_values(rows, path)
         return path
+
+    def varlomet_python(self):
+        """The interpreter of a fresh virtual environment of Debian's Python
+        (with its numpy and pandas) that holds the wheel of this checkout's
+        python/ package, as a user installs it; made once a run, so that
+        the package measured is the code as it stands."""
+        if self.varlomet_interpreter is None:
+            folder = os.path.join(self.bench_folder(), "varlomet")
+            shutil.rmtree(folder, ignore_errors=True)
+            source = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                  "python")
+            dist, venv = os.path.join(folder, "dist"), os.path.join(folder, "venv")
+            run_process(["/usr/bin/python3", "-m", "build", "--no-isolation", "--wheel",
+                         "--outdir", dist, source])
+            run_process(["/usr/bin/python3", "-m", "venv", "--system-site-packages", venv])
+            python = os.path.join(venv, "bin", "python")
+            wheels = [os.path.join(dist, name) for name in os.listdir(dist)]
+            run_process([python, "-m", "pip", "install", "--quiet", "--no-index", "--no-deps",
+                         *wheels])
+            self.varlomet_interpreter = python
+        return self.varlomet_interpreter
 
     # The readers.
 
@@ -174,6 +196,8 @@ PANDAS = "pandas.read_csv (the call)"
 PANDAS_EXACT = "pandas.read_csv, round_trip (the call)"
 LITERAL = "literal fgets/strtok/strtod (whole process)"
 SAVETXT = "numpy.savetxt (the call)"
+VARLOMET_READ = "varlomet.read (the call)"
+VARLOMET_WRITE = "varlomet.write (the call)"
 NO_PROGRESS = "vxhost.exe import --no-progress"
 IMPORT_CALL = "vxhost.exe, the _ImportData call (--time)"
 
@@ -221,6 +245,43 @@ def reader_workloads(setup):
         Workload("vxtxt info, a file of one 300 MB line", lambda: setup.one_line_file(300),
                  setup.vxtxt_info()),
     ]
+
+
+def python_package_workloads(setup):
+    """The Python package against what its users reach for otherwise: the
+    reader on the file of the reader's rows, the writer on the values of
+    the export's row."""
+    rows = setup.rows
+    write_rows = 1_000_000
+    read = LibraryCall(VARLOMET_READ, "varlomet.read", python=setup.varlomet_python)
+    write = LibraryCall(VARLOMET_WRITE, "varlomet.write", python=setup.varlomet_python)
+    return [
+        Workload(f"varlomet.read, {millions(rows)} rows of the export's %f format",
+                 lambda: setup.export_file(rows), read, python_peers(),
+                 [Target("8x numpy.loadtxt", [NUMPY], 8),
+                  Target("10x pandas.read_csv", [PANDAS, PANDAS_EXACT], 10)]),
+        Workload(f"varlomet.write, {millions(write_rows)} rows x 2 of the %f format",
+                 lambda: setup.export_sheet(write_rows), write, [LibraryCall(SAVETXT, "numpy.savetxt")],
+                 [Target("3x numpy.savetxt", [SAVETXT], 3)],
+                 megabytes=lambda path: os.path.getsize(path + ".varlomet-write") / 1e6),
+    ]
+
+
+def varlomet_memory_figure(setup):
+    """Peak memory of varlomet.read beyond its arrays (16 bytes a data line
+    here) and beyond the interpreter with varlomet (and numpy) imported."""
+
+    def measure():
+        rows = setup.rows
+        path = setup.export_file(rows)
+        arrays = rows * 16 / MIB
+        read = LibraryCall(VARLOMET_READ, "varlomet.read", python=setup.varlomet_python)
+        extra = read.peak(path) - read.idle_peak(path) - arrays
+        verdict = "target +4 MiB: " + ("met" if extra <= 4.0 else "NOT met")
+        return [(VARLOMET_READ, f"+{extra:.1f} MiB", verdict)]
+
+    return Figure(f"peak memory of varlomet.read over its arrays ({millions(setup.rows)} rows, "
+                  f"{setup.rows * 16 / MIB:.1f} MiB of arrays)", measure)
 
 
 class DesktopUp:
@@ -525,8 +586,8 @@ def growth_figure(setup, rounds=3):
 
 
 def workloads(setup, growth):
-    rows = reader_workloads(setup) + host_workloads(setup) + [memory_figure(setup),
-                                                               callgrind_figure(setup)]
+    rows = (reader_workloads(setup) + python_package_workloads(setup) + host_workloads(setup) +
+            [memory_figure(setup), varlomet_memory_figure(setup), callgrind_figure(setup)])
     if growth:
         rows.append(growth_figure(setup))
     return rows

@@ -99,17 +99,16 @@ char* FormatFixed(double value, char* out) {
   return result.ec == std::errc() ? result.ptr : out;
 }
 
-bool DataFileWriter::MainTitleLine(std::string_view title) {
+void DataFileWriter::MainTitleLine(std::string_view title) {
   Char('"');
   Text(title.empty() ? "Untitled (MAIN)" : title);
   Char('"');
-  const bool fits = EndAnyLine();
+  EndAnyLine();
   if (readBack_)
     readBack_->TitleLineEnded();
-  return fits;
 }
 
-bool DataFileWriter::ColumnTitleLine(std::string_view title, int column) {
+void DataFileWriter::ColumnTitleLine(std::string_view title, int column) {
   Char('"');
   if (title.empty()) {
     // Named after the column's own index: X, Y, Z from column 0 on.
@@ -130,25 +129,22 @@ bool DataFileWriter::ColumnTitleLine(std::string_view title, int column) {
     Text(title);
   }
   Char('"');
-  const bool fits = EndAnyLine();
+  EndAnyLine();
   if (readBack_)
     readBack_->TitleLineEnded();
-  return fits;
 }
 
-bool DataFileWriter::NumberField(double value) {
+void DataFileWriter::NumberField(double value) {
   Room(kMaxFixedChars + 1);
   char* const begin = buffer_ + used_;
   char* const end = FormatFixed(value, begin);
   *end = '\t';
   const std::size_t written = static_cast<std::size_t>(end - begin) + 1;
   used_ += written;
-  lineChars_ += written;
   if (readBack_) {
     readBack_->Written(std::string_view(begin, written));
     readBack_->NumberFieldEnded(value);
   }
-  return std::isfinite(value);
 }
 
 void DataFileWriter::TextField(std::string_view text) {
@@ -158,11 +154,10 @@ void DataFileWriter::TextField(std::string_view text) {
     readBack_->OtherFieldEnded();
 }
 
-bool DataFileWriter::EndLine() {
-  const bool fits = EndAnyLine();
+void DataFileWriter::EndLine() {
+  EndAnyLine();
   if (readBack_)
     readBack_->DataLineEnded();
-  return fits;
 }
 
 void DataFileWriter::ClosingLine() {
@@ -171,11 +166,8 @@ void DataFileWriter::ClosingLine() {
     readBack_->ClosingLineEnded();
 }
 
-bool DataFileWriter::EndAnyLine() {
+void DataFileWriter::EndAnyLine() {
   Char('\n');
-  const bool fits = linesFit_;
-  linesFit_ = true;
-  return fits;
 }
 
 bool DataFileWriter::Flush() {
@@ -211,13 +203,9 @@ void DataFileWriter::Char(char c) {
   if (c == '\n') {
     buffer_[used_++] = '\r';
     buffer_[used_++] = '\n';
-    linesFit_ = linesFit_ && lineChars_ + 1 <= static_cast<std::size_t>(MAX_LINE_CHARS);
-    lineChars_ = 0;
     return;
   }
   buffer_[used_++] = c;
-  ++lineChars_;
-  endOfText_ = endOfText_ || c == kEndOfTextMark;
 }
 
 void DataFileWriter::Room(std::size_t bytes) {

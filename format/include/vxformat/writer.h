@@ -43,29 +43,24 @@ class DataFileWriter {
   DataFileWriter(const DataFileWriter&) = delete;
   DataFileWriter& operator=(const DataFileWriter&) = delete;
 
+  // Whether what is written reads back as it was given is the business of
+  // the ReadBack that watches the writer, which applies the reader's own
+  // rules; the writer only writes.
+
   // "\"TITLE\"" and its line end; an empty title is "Untitled (MAIN)".
-  // Both title lines answer as EndLine does.
-  bool MainTitleLine(std::string_view title);
+  void MainTitleLine(std::string_view title);
   // The same for a column; an empty title is "Untitled (C)", C being the
   // character 88 ('X') plus the column's index in the worksheet, modulo 256.
-  bool ColumnTitleLine(std::string_view title, int column);
+  void ColumnTitleLine(std::string_view title, int column);
 
-  // One field of a data line, followed by its tab. NumberField answers
-  // whether the field reads back as the value rounded to six decimals, as
-  // far as the field alone decides: an infinity or not-a-number does not
-  // (whether its line fits is EndLine's answer).
-  bool NumberField(double value);
+  // One field of a data line, followed by its tab.
+  void NumberField(double value);
   void TextField(std::string_view text);
 
-  // Ends the line. True when every line it wrote fits the reader's line
-  // limit, line feed included, so that it reads back as one line.
-  bool EndLine();
+  // Ends the line.
+  void EndLine();
   // The empty line that closes the file.
   void ClosingLine();
-
-  // True once a text has brought a Ctrl-Z (byte 26) into the file: the
-  // reader stops there, so nothing written after it reads back.
-  bool EndOfTextWritten() const { return endOfText_; }
 
   // Writes what is buffered and flushes the stream, so that a full disk
   // shows here: some C libraries' fclose does not report a failure of its
@@ -79,7 +74,7 @@ class DataFileWriter {
  private:
   static constexpr std::size_t kBufferSize = 32 * 1024;
 
-  bool EndAnyLine();
+  void EndAnyLine();
   void WriteBuffer();
   void Text(std::string_view text);
   void Char(char c);
@@ -88,11 +83,6 @@ class DataFileWriter {
   std::FILE* file_;
   char buffer_[kBufferSize];
   std::size_t used_ = 0;
-  // Characters since the last line feed, as the reader counts them (a CR
-  // before a LF is no character of the line).
-  std::size_t lineChars_ = 0;
-  bool linesFit_ = true;
-  bool endOfText_ = false;
   bool failed_ = false;
   ReadBack* readBack_ = nullptr;
 };
