@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display.h"
+#include "expected_messages.h"
 #include "in_process_host.h"
 #include "vxafx.h"
 
@@ -77,31 +78,28 @@ TEST(DataExchange, RefusesTheFirstBadEntryNamingWhatItsFieldTakes) {
       {"letters in a bounded field",
        {{"abc", true, 0, 9999999}},
        false,
-       {"Please enter a whole number from 0 to 9999999."}},
-      {"an empty bounded field",
-       {{"", true, 1, 3}},
-       false,
-       {"Please enter a whole number from 1 to 3."}},
+       {EntryNotAWholeNumber(0, 9999999)}},
+      {"an empty bounded field", {{"", true, 1, 3}}, false, {EntryNotAWholeNumber(1, 3)}},
       {"letters in a field without bounds, last of the exchange",
        {seven, {"x", false, 0, 0}},
        false,
-       {"Please enter a whole number from 0 to 4294967295."}},
+       {EntryNotAWholeNumber(0, 4294967295UL)}},
       {"letters in a field without bounds, a bounded field after it",
        {{"x", false, 0, 0}, {"y", true, 1, 3}},
        false,
-       {"Please enter a whole number from 0 to 4294967295."}},
+       {EntryNotAWholeNumber(0, 4294967295UL)}},
       {"a number above the bounds",
        {{"10000000", true, 0, 9999999}},
        false,
-       {"Please enter a whole number between 0 and 9999999."}},
+       {EntryOutOfRange(0, 9999999)}},
       {"beyond 32 bits",
        {{"4294967296", true, 0, 9999999}},
        false,
-       {"Please enter a whole number from 0 to 9999999."}},
+       {EntryNotAWholeNumber(0, 9999999)}},
       {"two bad entries: the first is the one reported",
        {seven, {"-5", true, 2, 8}, {"z", true, 0, 9}},
        false,
-       {"Please enter a whole number from 2 to 8."}},
+       {EntryNotAWholeNumber(2, 8)}},
   };
   for (const ExchangeCase& c : cases) {
     TheTestApp().Clear();

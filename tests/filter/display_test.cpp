@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "display.h"
+#include "expected_messages.h"
 #include "files.h"
 #include "host_run.h"
 #include "trace_events.h"
@@ -24,7 +25,7 @@ TEST(ImportUnderADisplay, UsesRealWindows) {
   Events expected =
       Queries() + Events{Title("Run"), ColumnTitle(0, "X"), ColumnTitle(1, "Y"), "progress-open"};
   Events stores = Stores(60, 2, 0, 0);
-  stores.insert(stores.begin() + 100, Progress(83, "Row 49, Column 1"));
+  stores.insert(stores.begin() + 100, Progress(83, ImportProgressText(49, 1)));
   expected = expected + stores +
              Events{"progress-close", Result(0), "host-window top-level",
                     "progress-window shown-owned-by-host", "host-window enabled"};

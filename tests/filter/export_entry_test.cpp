@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_messages.h"
 #include "files.h"
 #include "in_process_host.h"
 #include "vxsheetctl.h"
@@ -53,7 +54,7 @@ TEST_F(ExportEntry, TheWidthIsCheckedBeforeAnythingElse) {
     app_.Clear();
     EXPECT_EQ(Call(0, 0, nullptr, 0, column2, nullptr), 1);
     ASSERT_EQ(app_.messages.size(), 1u);
-    EXPECT_EQ(app_.messages[0].text, "Varlomet Export only \nsupports 2 or 3 columns !");
+    EXPECT_EQ(app_.messages[0].text, kExportWrongWidth);
     EXPECT_EQ(app_.messages[0].type, static_cast<UINT>(MB_ICONSTOP));
     EXPECT_EQ(app_.messages[0].help, 0u);
     EXPECT_TRUE(app_.waitCursor.empty());

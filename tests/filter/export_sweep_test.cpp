@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_messages.h"
 #include "files.h"
 #include "sweep_host.h"
 #include "trace_events.h"
@@ -80,8 +81,9 @@ std::string ExpectedFile(const SheetShape& shape, int failing) {
   return Crlf(text + "\n");
 }
 
-std::string StopMessage(const std::string& what, const std::string& path) {
-  return Lines({Message("Error " + what + " file for export : \n\"" + path + "\"")});
+// The record of the one message box that a call shows.
+std::string OneMessage(const std::string& message) {
+  return Lines({Message(message)});
 }
 
 // What the export tells of fetch `failing` failing: a row that ends
@@ -91,18 +93,14 @@ std::string StopMessage(const std::string& what, const std::string& path) {
 std::string FetchFailureMessages(const SheetShape& shape, int failing, const std::string& out) {
   const int column = (failing - 1) % shape.columns;
   const int row = (failing - 1) / shape.columns;
-  const std::string tail = " on, exported to \n\"" + out + "\"\ncannot be read back exactly.";
   if (column == 0) {
     const int rowsAfter = shape.rows - 1 - row;
     if (rowsAfter == 0)
-      return Lines(
-          {Message("The rows from worksheet row " + std::to_string(kFirstRow + row) + tail)});
-    return Lines({Message(std::to_string(rowsAfter * shape.columns) +
-                          " values from worksheet row " + std::to_string(kFirstRow + row) + tail)});
+      return OneMessage(ExportRowsNotReadBack(kFirstRow + row, out));
+    return OneMessage(ExportValuesNotReadBack(rowsAfter * shape.columns, kFirstRow + row, out));
   }
   if (row == 0 && shape.columns == 3)
-    return Lines({Message(std::to_string(shape.rows - 1) + " values from worksheet row " +
-                          std::to_string(kFirstRow) + tail)});
+    return OneMessage(ExportValuesNotReadBack(shape.rows - 1, kFirstRow, out));
   return "";
 }
 
@@ -178,18 +176,15 @@ TEST_F(ExportSweep, EachWayOutOfTheFile) {
   lost.replace(lost.find(six), six.size(), "inf");
   Sweep({
       {"file cannot be opened", shape, Statements(shape), missing, 1,
-       StopMessage("opening", missing), std::nullopt},
+       OneMessage(ExportNotOpened(missing)), std::nullopt},
       {"full device", shape, Statements(shape), "Z:\\dev\\full", 1,
-       StopMessage("writing", "Z:\\dev\\full"), std::nullopt, true},
-      {"full device, long path", shape, Statements(shape), full, 1, StopMessage("writing", full),
-       std::nullopt, true},
+       OneMessage(ExportNotWritten("Z:\\dev\\full")), std::nullopt, true},
+      {"full device, long path", shape, Statements(shape), full, 1,
+       OneMessage(ExportNotWritten(full)), std::nullopt, true},
       {"an infinity", shape,
        Statements(shape, "number " + std::to_string(kFirstColumn + 1) + " " +
                              std::to_string(kFirstRow + 2) + " inf\n"),
-       out, 1,
-       Lines({Message("The value in worksheet row " + std::to_string(kFirstRow + 2) +
-                      ", exported to \n\"" + out + "\"\ncannot be read back exactly.")}),
-       lost},
+       out, 1, OneMessage(ExportValueNotReadBack(kFirstRow + 2, out)), lost},
   });
 }
 
@@ -206,9 +201,10 @@ TEST_F(ExportSweep, AFullVolume) {
   // More than the writer's 32 KiB block: a write fails before the end.
   const SheetShape many = {2000, 3};
   Sweep({
-      {"small file", kDozenOfTwo, Statements(kDozenOfTwo), out, 1, StopMessage("writing", out), ""},
-      {"file of several blocks", many, Statements(many), bigger, 1, StopMessage("writing", bigger),
-       ""},
+      {"small file", kDozenOfTwo, Statements(kDozenOfTwo), out, 1,
+       OneMessage(ExportNotWritten(out)), ""},
+      {"file of several blocks", many, Statements(many), bigger, 1,
+       OneMessage(ExportNotWritten(bigger)), ""},
   });
 }
 

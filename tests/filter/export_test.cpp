@@ -18,13 +18,12 @@
 #include <vector>
 
 #include "escape.h"
+#include "expected_messages.h"
 #include "files.h"
 #include "host_run.h"
 #include "trace_events.h"
 
 namespace {
-
-const char kWidthMessage[] = "Varlomet Export only \nsupports 2 or 3 columns !";
 
 // The trace of an export that wrote its file, every cell fetched or not.
 const char kWritten[] = "wait-begin\nwait-end\nresult 0\n";
@@ -35,54 +34,13 @@ std::string MessageLine(const std::string& text) {
 }
 
 std::string WidthTrace() {
-  return MessageLine(kWidthMessage) + "result 1\n";
+  return MessageLine(kExportWrongWidth) + "result 1\n";
 }
 
 // The trace of an export that ends with a message, shown while the wait
 // cursor is on.
 std::string MessageTrace(const std::string& message) {
   return "wait-begin\n" + MessageLine(message) + "wait-end\nresult 1\n";
-}
-
-std::string PathFailureTrace(const std::string& what, const std::string& path) {
-  return MessageTrace("Error " + what + " file for export : \n\"" + path + "\"");
-}
-
-// The message of a file written whole whose numbers cannot all come back:
-// how many, and the worksheet row of the first.
-std::string ValuesLostMessage(unsigned long long values, int firstRow, const std::string& path) {
-  const std::string tail = ", exported to \n\"" + path + "\"\ncannot be read back exactly.";
-  if (values == 1)
-    return "The value in worksheet row " + std::to_string(firstRow) + tail;
-  return std::to_string(values) + " values from worksheet row " + std::to_string(firstRow) + " on" +
-         tail;
-}
-
-// Numbers counted from a row before the first of them: a row that reads as
-// no row or gives the file its width.
-std::string ValuesFromRowMessage(unsigned long long values, int firstRow, const std::string& path) {
-  return std::to_string(values) + (values == 1 ? " value" : " values") + " from worksheet row " +
-         std::to_string(firstRow) + " on, exported to \n\"" + path +
-         "\"\ncannot be read back exactly.";
-}
-
-// `which`: "the worksheet" or "worksheet column N".
-std::string TitleLostMessage(const std::string& which, const std::string& path) {
-  return "The title of " + which + ", exported to \n\"" + path + "\"\ncannot be read back exactly.";
-}
-
-// A title first, and numbers from a row on.
-std::string TitleAndValuesLostMessage(const std::string& which, unsigned long long values,
-                                      int firstRow, const std::string& path) {
-  return "The title of " + which + " and " + std::to_string(values) +
-         (values == 1 ? " value" : " values") + " from worksheet row " + std::to_string(firstRow) +
-         " on, exported to \n\"" + path + "\"\ncannot be read back exactly.";
-}
-
-// Every number comes back, but the rows do not as they were.
-std::string RowsLostMessage(int firstRow, const std::string& path) {
-  return "The rows from worksheet row " + std::to_string(firstRow) + " on, exported to \n\"" +
-         path + "\"\ncannot be read back exactly.";
 }
 
 // The worksheet statements that give every cell of the block the number 1,
@@ -279,7 +237,7 @@ TEST(ExportTitles, UntitledColumnsAreNamedByTheirOwnIndex) {
       Ones(-89, -88, 0, 0), "-89,0,-88,0",
       "\"Untitled (MAIN)\"\n\"Untitled (\xff)\"\n\"Untitled (" + std::string(1, '\0') + ")\"\n" +
           ones2 + "\n",
-      [](const std::string& path) { return TitleLostMessage("worksheet column -88", path); });
+      [](const std::string& path) { return ExportTitleNotReadBack("worksheet column -88", path); });
 }
 
 TEST(ExportTitles, TitlesAreWrittenAsTheyCome) {
@@ -298,7 +256,7 @@ TEST(ExportTitles, TitlesAreWrittenAsTheyCome) {
       sheet, "0,0,1,0",
       "\"" + longSheetTitle + "\"\n\"a \"quoted\"\tand\ncut \xe9\"\n\"" + longColumnTitle + "\"\n" +
           OnesLine(2) + "\n",
-      [](const std::string& path) { return TitleLostMessage("worksheet column 0", path); });
+      [](const std::string& path) { return ExportTitleNotReadBack("worksheet column 0", path); });
   ExpectWritten(
       "title " + longSheetTitle + "\ncolumn-title 1 " + longColumnTitle + "\n" + Ones(0, 1, 0, 0),
       "0,0,1,0",
@@ -337,11 +295,11 @@ TEST(ExportTitles, TitlesTooLongForTheReaderAreWrittenAndTold) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.which);
-    ExpectWritten(c.sheet + ones, "1,0,2,0", c.titleLines + OnesLine(2) + "\n",
-                  [&](const std::string& path) {
-                    return c.values == 0 ? TitleLostMessage(c.which, path)
-                                         : TitleAndValuesLostMessage(c.which, c.values, 0, path);
-                  });
+    ExpectWritten(
+        c.sheet + ones, "1,0,2,0", c.titleLines + OnesLine(2) + "\n", [&](const std::string& path) {
+          return c.values == 0 ? ExportTitleNotReadBack(c.which, path)
+                               : ExportTitleAndValuesNotReadBack(c.which, c.values, 0, path);
+        });
   }
   // A column title of 98 characters makes a line of 101 with its quotes:
   // its title still reads whole, and the line feed left over takes the Z
@@ -421,7 +379,7 @@ TEST(ExportCells, NumbersInFixedPointWithSixDecimals) {
   // The longest number's line is too long for the reader, and no infinity
   // or not-a-number reads back: the file is written, and that is told.
   ExpectWritten(sheet, "0,0,1," + std::to_string(row - 1), expected,
-                [](const std::string& path) { return ValuesLostMessage(4, 9, path); });
+                [](const std::string& path) { return ExportValuesLost(4, 9, path); });
 }
 
 // Thousands of values that a conversion of its own would most likely get
@@ -500,7 +458,7 @@ TEST(ExportCells, AnEdgeSetIsPrintfByteForByte) {
   const unsigned long long lost = 2ULL * static_cast<unsigned long long>(row - firstLost);
   ExpectWritten(sheet, "0,0,1," + std::to_string(row - 1), expected,
                 [lost, firstLost](const std::string& path) {
-                  return ValuesLostMessage(lost, firstLost, path);
+                  return ExportValuesLost(lost, firstLost, path);
                 });
 }
 
@@ -526,13 +484,13 @@ TEST(ExportCells, AFailedFetchEndsOnlyItsRow) {
     MessageFor message;
   } cases[] = {
       {"fail 0 1\n", titles + row0 + "\n" + row2 + "\n",
-       [](const std::string& path) { return ValuesLostMessage(3, 1, path); }},
+       [](const std::string& path) { return ExportValuesLost(3, 1, path); }},
       {"fail 1 1\n", titles + row0 + "10.000000\t\n" + row2 + "\n", nullptr},
       {"fail 2 1\n", titles + row0 + "10.000000\t11.000000\t\n" + row2 + "\n", nullptr},
       {"fail 1 0\nfail 0 2\n", titles + "0.000000\t\n10.000000\t11.000000\t12.000000\t\n\n\n",
-       [](const std::string& path) { return ValuesFromRowMessage(1, 0, path); }},
+       [](const std::string& path) { return ExportValuesNotReadBack(1, 0, path); }},
       {everyCell, titles + "\n\n\n\n",
-       [](const std::string& path) { return RowsLostMessage(0, path); }},
+       [](const std::string& path) { return ExportRowsNotReadBack(0, path); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.failures);
@@ -579,7 +537,7 @@ TEST(ExportReadBack, NumbersThatCannotComeBackAreCountedFromTheFirst) {
     Exported exported = Export(scratch, Ones(0, c.lastColumn, 5, 8) + c.cells,
                                "0,5," + std::to_string(c.lastColumn) + ",8");
     EXPECT_EQ(exported.run.out,
-              MessageTrace(ValuesLostMessage(c.values, c.firstRow, scratch.Path("out.txt"))))
+              MessageTrace(ExportValuesLost(c.values, c.firstRow, scratch.Path("out.txt"))))
         << exported.run.err;
     EXPECT_TRUE(exported.exists);
   }
@@ -595,14 +553,15 @@ TEST(ExportReadBack, NumbersThatCannotComeBackAreCountedFromTheFirst) {
 // worksheet's title end it early; a line break in a column's title moves
 // the title lines after it.
 TEST(ExportReadBack, TitlesThatCannotComeBackAreTold) {
-  ExpectWritten("title He said \\\"hi\\\"\n" + Ones(0, 1, 0, 0), "0,0,1,0",
-                "\"He said \"hi\"\"\n\"Untitled (X)\"\n\"Untitled (Y)\"\n" + OnesLine(2) + "\n",
-                [](const std::string& path) { return TitleLostMessage("the worksheet", path); });
+  ExpectWritten(
+      "title He said \\\"hi\\\"\n" + Ones(0, 1, 0, 0), "0,0,1,0",
+      "\"He said \"hi\"\"\n\"Untitled (X)\"\n\"Untitled (Y)\"\n" + OnesLine(2) + "\n",
+      [](const std::string& path) { return ExportTitleNotReadBack("the worksheet", path); });
   ExpectWritten(
       "column-title 1 two\\nlines\n" + Ones(0, 2, 0, 0), "0,0,2,0",
       "\"Untitled (MAIN)\"\n\"Untitled (X)\"\n\"two\nlines\"\n\"Untitled (Z)\"\n" + OnesLine(3) +
           "\n",
-      [](const std::string& path) { return TitleLostMessage("worksheet column 1", path); });
+      [](const std::string& path) { return ExportTitleNotReadBack("worksheet column 1", path); });
 }
 
 // Three columns of 1e26, a line too long for the reader, are written as
@@ -616,7 +575,7 @@ TEST(ExportReadBack, TheFileIsWrittenAsEver) {
       "\"Untitled (MAIN)\"\n\"Untitled (X)\"\n\"Untitled (Y)\"\n\"Untitled (Z)\"\n"
       "1.000000\t2.000000\t3.000000\t\n" +
           big + big + big + "\n\n",
-      [](const std::string& path) { return ValuesLostMessage(1, 1, path); });
+      [](const std::string& path) { return ExportValuesLost(1, 1, path); });
 }
 
 // A file that could not be written is told as such, and nothing more.
@@ -625,7 +584,7 @@ TEST(ExportReadBack, AFailedWriteIsTheOneMessage) {
   const std::string full = "Z:\\dev\\full";
   Exported exported =
       Export(scratch, "number 0 0 inf\ntitle " + std::string(99, 't') + "\n", "0,0,1,0", full);
-  EXPECT_EQ(exported.run.out, PathFailureTrace("writing", full)) << exported.run.err;
+  EXPECT_EQ(exported.run.out, MessageTrace(ExportNotWritten(full))) << exported.run.err;
 }
 
 TEST(ExportPath, APathThatCannotBeOpenedShowsTheOpenMessage) {
@@ -633,7 +592,7 @@ TEST(ExportPath, APathThatCannotBeOpenedShowsTheOpenMessage) {
   for (const std::string& out : {scratch.Path("missing\\out.txt"), scratch.Path("")}) {
     SCOPED_TRACE(out);
     Exported exported = Export(scratch, kExampleSheet, "0,0,1,1", out);
-    EXPECT_EQ(exported.run.out, PathFailureTrace("opening", out)) << exported.run.err;
+    EXPECT_EQ(exported.run.out, MessageTrace(ExportNotOpened(out))) << exported.run.err;
     EXPECT_FALSE(FileExists(scratch.Path("missing")));
   }
 }
@@ -645,18 +604,18 @@ TEST(ExportPath, MessagesShowLongPathsInFull) {
   const std::string folder = scratch.LongFolder(1300);
   const std::string missing = folder + "missing\\out.txt";
   Exported notOpened = Export(scratch, kExampleSheet, "0,0,1,1", missing);
-  EXPECT_EQ(notOpened.run.out, PathFailureTrace("opening", missing)) << notOpened.run.err;
+  EXPECT_EQ(notOpened.run.out, MessageTrace(ExportNotOpened(missing))) << notOpened.run.err;
 
   std::string full = "Z:\\dev";
   while (full.size() < 1300)
     full += "\\..\\dev";
   full += "\\full";
   Exported notWritten = Export(scratch, kExampleSheet, "0,0,1,1", full);
-  EXPECT_EQ(notWritten.run.out, PathFailureTrace("writing", full)) << notWritten.run.err;
+  EXPECT_EQ(notWritten.run.out, MessageTrace(ExportNotWritten(full))) << notWritten.run.err;
 
   const std::string out = folder + "out.txt";
   Exported lost = Export(scratch, "number 0 0 nan\n", "0,0,1,0", out);
-  EXPECT_EQ(lost.run.out, MessageTrace(ValuesLostMessage(1, 0, out))) << lost.run.err;
+  EXPECT_EQ(lost.run.out, MessageTrace(ExportValuesLost(1, 0, out))) << lost.run.err;
   EXPECT_EQ(lost.file, Crlf("\"Untitled (MAIN)\"\n\"Untitled (X)\"\n\"Untitled (Y)\"\n"
                             "nan\tBLANK\t\n\n"));
 }
@@ -672,7 +631,7 @@ void ExpectHeldFileLeftAsItWas(DWORD share, DWORD attributes) {
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   Exported exported = Export(scratch, kExampleSheet, "0,0,1,1", out);
   CloseHandle(held);
-  EXPECT_EQ(exported.run.out, PathFailureTrace("opening", out)) << exported.run.err;
+  EXPECT_EQ(exported.run.out, MessageTrace(ExportNotOpened(out))) << exported.run.err;
   EXPECT_EQ(ReadBytes(out), "kept\n");
 }
 
@@ -691,7 +650,7 @@ TEST(ExportPath, AFullDiskIsReportedAsAWriteFailure) {
   ScratchFolder scratch;
   const std::string full = "Z:\\dev\\full";
   Exported exported = Export(scratch, kExampleSheet, "0,0,1,1", full);
-  EXPECT_EQ(exported.run.out, PathFailureTrace("writing", full)) << exported.run.err;
+  EXPECT_EQ(exported.run.out, MessageTrace(ExportNotWritten(full))) << exported.run.err;
 }
 
 // The import's trace of what it wrote into the worksheet: its title and
@@ -797,7 +756,7 @@ TEST(ExportRoundTrip, MarkersReadBackByTheReadersRules) {
        "0,0,1,2",
        {"0 0", "1 0", "0 1", "1 1"},
        {1, 2, 3, 4},
-       [](const std::string& path) { return ValuesLostMessage(3, 1, path); }},
+       [](const std::string& path) { return ExportValuesLost(3, 1, path); }},
       {"missing in the second column",
        "number 0 0 1\ncode 1 0 255\nnumber 0 1 3\nnumber 1 1 4\n",
        "0,0,1,1",
@@ -809,7 +768,7 @@ TEST(ExportRoundTrip, MarkersReadBackByTheReadersRules) {
        "0,0,2,1",
        {"0 0", "1 0", "0 1", "1 1"},
        {1, 0, 4, 5},
-       [](const std::string& path) { return ValuesLostMessage(2, 0, path); }},
+       [](const std::string& path) { return ExportValuesLost(2, 0, path); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -94,9 +93,7 @@ void ExpectWholeImport(const DataShape& shape, ImportPoint& point) {
       if (faults.noProgress || ++sinceUpdate < kCellsPerUpdate)
         continue;
       sinceUpdate = 0;
-      char text[64];
-      std::snprintf(text, sizeof text, "Row %d, Column %d", r, k);
-      calls.push_back(Progress(stored * 100 / total, text));
+      calls.push_back(Progress(stored * 100 / total, ImportProgressText(r, k)));
       stopped = ++updates == faults.stopAtUpdate;
     }
   }

@@ -142,21 +142,21 @@ const TraceCase kCases[] = {
      DataFile(50, 2),
      {"--silent"},
      [](const std::string&) {
-       return WholeImport(50, 2, 0, 0, {{100, Progress(100, "Row 49, Column 1")}});
+       return WholeImport(50, 2, 0, 0, {{100, Progress(100, ImportProgressText(49, 1))}});
      }},
     {"SixtyLines",
      DataFile(60, 2),
      {"--silent"},
      [](const std::string&) {
-       return WholeImport(60, 2, 0, 0, {{100, Progress(83, "Row 49, Column 1")}});
+       return WholeImport(60, 2, 0, 0, {{100, Progress(83, ImportProgressText(49, 1))}});
      }},
     {"HundredTwentyFiveLines",
      DataFile(125, 2),
      {"--silent"},
      [](const std::string&) {
-       return WholeImport(
-           125, 2, 0, 0,
-           {{100, Progress(40, "Row 49, Column 1")}, {200, Progress(80, "Row 99, Column 1")}});
+       return WholeImport(125, 2, 0, 0,
+                          {{100, Progress(40, ImportProgressText(49, 1))},
+                           {200, Progress(80, ImportProgressText(99, 1))}});
      }},
     {"StopAtFirstUpdate",
      DataFile(125, 2),
@@ -166,7 +166,7 @@ const TraceCase kCases[] = {
        stores.resize(100);
        return Queries() +
               Events{Title("Run"), ColumnTitle(0, "X"), ColumnTitle(1, "Y"), "progress-open"} +
-              stores + Events{Progress(40, "Row 49, Column 1"), "progress-close", Result(0)};
+              stores + Events{Progress(40, ImportProgressText(49, 1)), "progress-close", Result(0)};
      }},
     {"NoProgressWindow",
      DataFile(60, 2),
@@ -181,7 +181,8 @@ const TraceCase kCases[] = {
      DataFile(60, 2),
      {"--silent", "--fail-put", CommaList(kFailingSome)},
      [](const std::string&) {
-       return WholeImport(60, 2, 0, 0, {{102, Progress(83, "Row 50, Column 1")}}, kFailingSome);
+       return WholeImport(60, 2, 0, 0, {{102, Progress(83, ImportProgressText(50, 1))}},
+                          kFailingSome);
      }},
     {"AllStoresFail",
      DataFile(60, 2),

@@ -81,23 +81,25 @@ TEST(PlainHost, EveryWayOutOfAnImport) {
       {"an entry that is no number",
        seven,
        {"--dialog", "1,x,1,2"},
-       DialogOpened() + Events{MessageFrom("dialog", kEntryNotAWholeNumber), "dialog-left-open"} +
+       DialogOpened() +
+           Events{MessageFrom("dialog", RangeEntryNotAWholeNumber()), "dialog-left-open"} +
            NothingImported("0x00000000")},
       {"an entry beyond the field's bounds",
        seven,
        {"--dialog", "1,7,1,10000000"},
-       DialogOpened() + Events{MessageFrom("dialog", kEntryOutOfRange), "dialog-left-open"} +
+       DialogOpened() + Events{MessageFrom("dialog", RangeEntryOutOfRange()), "dialog-left-open"} +
            NothingImported("0x00000000")},
       {"the whole file through the dialog, with progress",
        long2,
        {"--dialog", "1,130,1,2"},
-       DialogOpened() + Events{"progress-open owner=host shown", "progress 38 \"Row 49, Column 1\"",
-                               "progress 76 \"Row 99, Column 1\"", "progress-close", stored,
+       DialogOpened() + Events{"progress-open owner=host shown",
+                               Progress(38, ImportProgressText(49, 1)),
+                               Progress(76, ImportProgressText(99, 1)), "progress-close", stored,
                                "cells 260", "result 0x00000000"}},
       {"a silent import stopped from the progress window",
        long2,
        {"--silent", "--stop-at-update", "1"},
-       Events{"progress-open owner=host shown", "progress 38 \"Row 49, Column 1\"",
+       Events{"progress-open owner=host shown", Progress(38, ImportProgressText(49, 1)),
               "progress-close", stored, "cells 100", "result 0x00000000"}},
   };
   for (const ImportCase& c : cases) {

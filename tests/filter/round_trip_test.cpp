@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "escape.h"
+#include "expected_messages.h"
 #include "files.h"
 #include "sweep_host.h"
 #include "trace_events.h"
@@ -233,13 +234,9 @@ TEST_F(RoundTrip, ValuesThatCannotComeBackAreToldAndTheResultIsOne) {
     const CallRecord imported = host_.Import(out_, {}, 0, 0);
     const Loss loss = CountLoss(sheet, imported.sheet);
     ASSERT_GT(loss.values, 0u);
-    const std::string tail = ", exported to \n\"" + out_ + "\"\ncannot be read back exactly.";
-    const std::string message =
-        loss.values == 1 ? "The value in worksheet row " + std::to_string(loss.firstRow) + tail
-                         : std::to_string(loss.values) + " values from worksheet row " +
-                               std::to_string(loss.firstRow) + " on" + tail;
     EXPECT_EQ(exported.result, 1);
-    EXPECT_EQ(exported.messages, Lines({Message(message)}));
+    EXPECT_EQ(exported.messages,
+              Lines({Message(ExportValuesLost(loss.values, loss.firstRow, out_))}));
     EXPECT_EQ(exported.leftBehind, "");
   }
 }

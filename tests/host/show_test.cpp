@@ -193,16 +193,16 @@ TEST(MessageBoxesClosedByVxhost, TellTheirTextOnStandardError) {
   const std::string path = WriteFixture("boxes.dat", DataFile(7, 2));
   const struct {
     const char* range;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"0,7,1,2", kBadFirstRow},
-      {"1,7,1,10000000", kEntryOutOfRange},
+      {"1,7,1,10000000", RangeEntryOutOfRange()},
   };
   for (const auto& c : cases) {
     const HostRun run = RunHost({"import", path, "--range", c.range});
     EXPECT_EQ(run.exitCode, 0u) << c.range << "\n" << run.err;
     EXPECT_EQ(run.out, "title (none)\nno cells\nresult 0x00000000\n") << c.range;
-    EXPECT_EQ(run.err, "vxhost: message: \"" + std::string(c.message) + "\"\n") << c.range;
+    EXPECT_EQ(run.err, "vxhost: message: \"" + c.message + "\"\n") << c.range;
     const HostRun traced = TraceImport(path, {"--range", c.range});
     EXPECT_EQ(traced.err, "") << c.range;
   }
