@@ -242,6 +242,13 @@ const CheckCase kCases[] = {
      {"line 4: extra-value: holds 4 values where the file's lines carry 2, so \"3\" \"4\" are not "
       "read"},
      4},
+    {"export lines, a later one a value short or over",
+     kTitles + "1.000000\t2.000000\t\n5.000000\t\n6.000000\t7.000000\t0.000000\t\n",
+     {"line 5: missing-value: holds 1 value where the file's lines carry 2, so Y reads as 0: row 1 "
+      "reads 5 0",
+      "line 6: extra-value: holds 3 values where the file's lines carry 2, so \"0.000000\" is not "
+      "read"},
+     4},
     // Numbers cut short.
     {"numpy's exponents",
      kTitles + "1.0e+00 2.5e-03\n",

@@ -110,6 +110,58 @@ bool ReadsAsWritten(const std::vector<LineField>& fields, const double* values, 
   return true;
 }
 
+// A field of plain decimal notation, "-12.5" or "7", short enough that its
+// value is its digits over a power of ten, both held exactly, and so the one
+// correctly rounded quotient: the value a full parse of it gives.
+bool PlainFieldValue(std::string_view field, double& value) {
+  static const double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  constexpr int kMostDigits = 15;  // below 2^53, so exact as a double
+  std::size_t at = field[0] == '-' ? 1 : 0;
+  std::uint64_t digits = 0;
+  int count = 0;
+  int decimals = -1;  // none before the point
+  for (; at < field.size(); ++at) {
+    const char c = field[at];
+    if (c == '.' && decimals < 0 && count > 0) {
+      decimals = 0;
+      continue;
+    }
+    if (c < '0' || c > '9' || ++count > kMostDigits)
+      return false;
+    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    decimals += decimals >= 0;
+  }
+  if (count == 0)
+    return false;
+  const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals < 0 ? 0 : decimals];
+  value = field[0] == '-' ? -magnitude : magnitude;
+  return true;
+}
+
+// The usual data line, told with one pass over its text: exactly `width`
+// fields of plain decimal notation between blanks and tabs, each read as it
+// is written. Such a line has nothing to tell; every other line takes the
+// close look, which finds the same for a line that passes here.
+bool PlainLineReadsAsWritten(std::string_view body, const double* values, int width) {
+  int field = 0;
+  std::size_t at = 0;
+  for (;;) {
+    while (at < body.size() && (body[at] == ' ' || body[at] == '\t'))
+      ++at;
+    if (at == body.size())
+      return field == width;
+    const std::size_t start = at;
+    while (at < body.size() && body[at] != ' ' && body[at] != '\t')
+      ++at;
+    double written;
+    if (field == width || !PlainFieldValue(body.substr(start, at - start), written) ||
+        !SameValue(written, values[field]))
+      return false;
+    ++field;
+  }
+}
+
 // Why the reader ends a number inside this field.
 std::string TrapReason(const LineField& field) {
   const std::string quoted = Quoted(field.text);
@@ -202,11 +254,11 @@ std::string RowReads(std::size_t row, const double* values, int width) {
   return "row " + DecimalText(row) + " reads " + ValueList(values, width);
 }
 
+// A word at a time, each step a bijection of the hash: rows that differ in
+// one word never fold to the same hash.
 void Fold(std::uint64_t& hash, std::uint64_t word) {
-  for (int b = 0; b < 8; ++b) {
-    hash ^= (word >> (8 * b)) & 0xff;
-    hash *= 1099511628211ULL;
-  }
+  hash = (hash ^ word) * 0x9e3779b97f4a7c15ULL;
+  hash ^= hash >> 29;
 }
 
 void FoldRow(std::uint64_t& hash, std::size_t row, const double* values, int count) {
@@ -515,6 +567,8 @@ void ImportCheck::TitleFindings(const Piece& piece) {
 void ImportCheck::DataFindings(const Piece& piece) {
   if (piece.firstData)
     WidthFinding(piece);
+  else if (PlainLineReadsAsWritten(piece.body, piece.values, width_))
+    return;
   std::vector<LineField>& fields = fields_;
   SplitFields(piece.body, fields);
   const int width = width_;
