@@ -4,6 +4,7 @@
 #include "count_in_stretches.h"
 #include "reader_tuning.h"
 #include "fixed_point.h"
+#include "line_rules.h"
 #include "line_reader.h"
 #include "number.h"
 #include "numeric_table.h"
@@ -23,19 +24,11 @@ using internal::RowSink;
 
 namespace {
 
-bool StartsNumeric(std::string_view line) {
-  return !line.empty() && IsNumericByte(static_cast<unsigned char>(line[0]));
-}
-
 std::string_view UpToZero(std::string_view line) {
   const void* zero = std::memchr(line.data(), '\0', line.size());
   if (zero == nullptr)
     return line;
   return line.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - line.data()));
-}
-
-bool PassesFirstLineTest(std::string_view line) {
-  return line.size() >= 2 && line.front() == '"' && line[line.size() - 2] == '"';
 }
 
 // Writes the text into the field, cut to its length.
@@ -57,22 +50,6 @@ void TakeTitle(std::string_view line, char stop, char* field, std::size_t maxCha
   if (end == std::string_view::npos)
     end = line.size();
   CopyTitle(line.substr(begin, end - begin), field, maxChars);
-}
-
-void SetTitle(HeaderInfo& info, int lineNumber, std::string_view line) {
-  if (lineNumber == 1) {
-    TakeTitle(line, '"', info.mainTitle, MAIN_TITLE_MAX);
-    return;
-  }
-  static const char* const kDefaultTitles[] = {"Untitled (X)", "Untitled (Y)", "Untitled (Z)"};
-  char* const fields[] = {info.xTitle, info.yTitle, info.zTitle};
-  char* const field = fields[lineNumber - 2];
-  if (StartsNumeric(line))
-    std::strcpy(field, kDefaultTitles[lineNumber - 2]);
-  else if (!line.empty() && line.front() == '"')
-    TakeTitle(line, '"', field, COLUMN_TITLE_MAX);
-  else
-    TakeTitle(line, '\n', field, COLUMN_TITLE_MAX);
 }
 
 // Counts a data line; false once the count has reached its limit.
@@ -147,6 +124,36 @@ template <int N>
 }
 
 }  // namespace
+
+namespace internal {
+
+// The scan's rules for one line (line_rules.h), which the read-back
+// verdict applies to the lines a writer writes.
+bool IsDataLine(std::string_view line) {
+  return !line.empty() && IsNumericByte(static_cast<unsigned char>(line[0]));
+}
+
+bool PassesFirstLine(std::string_view line) {
+  return line.size() >= 2 && line.front() == '"' && line[line.size() - 2] == '"';
+}
+
+void TakeLineTitle(HeaderInfo& info, int lineNumber, std::string_view line) {
+  if (lineNumber == 1) {
+    TakeTitle(line, '"', info.mainTitle, MAIN_TITLE_MAX);
+    return;
+  }
+  static const char* const kDefaultTitles[] = {"Untitled (X)", "Untitled (Y)", "Untitled (Z)"};
+  char* const fields[] = {info.xTitle, info.yTitle, info.zTitle};
+  char* const field = fields[lineNumber - 2];
+  if (IsDataLine(line))
+    std::strcpy(field, kDefaultTitles[lineNumber - 2]);
+  else if (!line.empty() && line.front() == '"')
+    TakeTitle(line, '"', field, COLUMN_TITLE_MAX);
+  else
+    TakeTitle(line, '\n', field, COLUMN_TITLE_MAX);
+}
+
+}  // namespace internal
 
 bool IsNumericChar(unsigned char c) {
   return IsNumericByte(c);
@@ -252,7 +259,7 @@ class ObservedPieces {
     std::size_t count = 0;
     std::string_view text;
     while (count < most && Next(text)) {
-      const bool numeric = StartsNumeric(text);
+      const bool numeric = IsDataLine(text);
       Scanned(numeric ? PieceKind::kDataLine : PieceKind::kOtherLine);
       count += numeric;
     }
@@ -281,12 +288,12 @@ int Scan(Pieces& pieces, HeaderInfo& info, std::int32_t limit) {
   std::string_view line;
   int lineNumber = 0;
   while (lineNumber < 4 && pieces.Next(line)) {
-    if (lineNumber == 0 && !PassesFirstLineTest(line)) {
+    if (lineNumber == 0 && !PassesFirstLine(line)) {
       pieces.Scanned(PieceKind::kFailedFirstLine);
       return 0;
     }
-    SetTitle(info, ++lineNumber, line);
-    const bool data = StartsNumeric(line);
+    TakeLineTitle(info, ++lineNumber, line);
+    const bool data = IsDataLine(line);
     pieces.Scanned(lineNumber == 1 ? PieceKind::kFirstLine
                    : data          ? PieceKind::kTitleAndDataLine
                                    : PieceKind::kTitleLine);
@@ -295,7 +302,7 @@ int Scan(Pieces& pieces, HeaderInfo& info, std::int32_t limit) {
   }
   // Up to the first data line, which decides the width.
   while (info.dataLineCount == 0 && pieces.Next(line)) {
-    const bool data = StartsNumeric(line);
+    const bool data = IsDataLine(line);
     pieces.Scanned(data ? PieceKind::kDataLine : PieceKind::kOtherLine);
     if (data && !CountDataLine(info, line, limit))
       return 1;
@@ -326,7 +333,7 @@ std::size_t ReadRows(Pieces& pieces, double* xColumn, double* yColumn, double* z
     row = pieces.TakeRegularLines(columns, row, rowCapacity);
     if (row == rowCapacity || !pieces.Next(line))
       break;
-    if (!StartsNumeric(line))
+    if (!IsDataLine(line))
       continue;
     double xyz[3] = {0.0, 0.0, 0.0};
     if (hasZ) {
@@ -373,20 +380,6 @@ std::size_t ReadDataLinesFrom(LineReader& reader, double* xColumn, double* yColu
                               bool hasZ, std::size_t rowCapacity, const ReaderTuning& tuning) {
   FastPieces pieces(reader, RegularLines(tuning.lineParser, hasZ ? 3 : 2));
   return ReadRows(pieces, xColumn, yColumn, zColumn, hasZ, rowCapacity);
-}
-
-// The rules for one line, for code that must decide as the scan does what a
-// line it wrote will read as.
-bool PassesFirstLine(std::string_view text) {
-  return PassesFirstLineTest(text);
-}
-
-bool IsDataLine(std::string_view text) {
-  return StartsNumeric(text);
-}
-
-void TakeLineTitle(HeaderInfo& info, int lineNumber, std::string_view text) {
-  SetTitle(info, lineNumber, text);
 }
 
 }  // namespace internal
