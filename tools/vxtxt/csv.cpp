@@ -19,11 +19,8 @@ using vxcheck::DecimalText;
 using vxcheck::ParseWrittenNumber;
 using vxcheck::Plural;
 using vxcheck::ShortestText;
-using vxcheck::WriteShortestText;
-using vxformat::ColumnArrays;
 using vxformat::DataFileWriter;
 using vxformat::FormatFixed;
-using vxformat::HeaderInfo;
 using vxformat::IsNumericChar;
 using vxformat::IsThreeValueLine;
 using vxformat::kBlankMarker;
@@ -33,26 +30,6 @@ using vxformat::ParseThreeValues;
 using vxformat::ParseTwoValues;
 
 namespace {
-
-bool NeedsQuotes(std::string_view text) {
-  return text.find_first_of(",\"\r\n") != std::string_view::npos;
-}
-
-std::string Quote(std::string_view text) {
-  std::string quoted = "\"";
-  for (char c : text)
-    quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
-
-// A header name goes in quotes also when it would read as a number, so that
-// from-csv takes the row for a header again.
-std::string HeaderName(const char* title, const char* unwrittenTitle) {
-  if (std::strcmp(title, unwrittenTitle) == 0)
-    return "";
-  double ignored;
-  return NeedsQuotes(title) || ParseWrittenNumber(title, ignored) ? Quote(title) : title;
-}
 
 // A user's text in a message: escaped, and no more than its first
 // characters, with its length, so that a field of megabytes stays a line.
@@ -73,40 +50,6 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 }  // namespace
-
-bool WriteCsv(const HeaderInfo& info, const ColumnArrays& columns, const char* unwrittenTitle,
-              std::FILE* out) {
-  const int width = info.hasZ ? 3 : 2;
-  const char* const titles[] = {info.xTitle, info.yTitle, info.zTitle};
-  std::string text;
-  for (int c = 0; c < width; ++c)
-    text += (c == 0 ? "" : ",") + HeaderName(titles[c], unwrittenTitle);
-  text += "\r\n";
-  bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  // The rows go into a block of their own that is written when full: no
-  // text is made per value.
-  constexpr std::size_t kBlockBytes = 64 * 1024;
-  constexpr std::size_t kRowMax = 3 * (vxcheck::kShortestTextMax + 1) + 2;
-  char block[kBlockBytes];
-  char* at = block;
-  for (std::int32_t row = 0; row < info.dataLineCount; ++row) {
-    if (static_cast<std::size_t>(block + kBlockBytes - at) < kRowMax) {
-      const std::size_t bytes = static_cast<std::size_t>(at - block);
-      written = written && std::fwrite(block, 1, bytes, out) == bytes;
-      at = block;
-    }
-    for (int c = 0; c < width; ++c) {
-      if (c > 0)
-        *at++ = ',';
-      at = WriteShortestText(at, columns.column(static_cast<unsigned>(c))[row]);
-    }
-    *at++ = '\r';
-    *at++ = '\n';
-  }
-  const std::size_t bytes = static_cast<std::size_t>(at - block);
-  written = written && std::fwrite(block, 1, bytes, out) == bytes;
-  return std::fflush(out) == 0 && written;
-}
 
 int CsvReader::Get() {
   if (pos_ == end_) {

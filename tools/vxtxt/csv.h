@@ -1,22 +1,13 @@
-// Data files to CSV and back. CSV as RFC 4180 has it: fields separated by
-// commas, a field in double quotes when it holds a comma, a quote or a line
-// break (a quote inside doubled), records ended by CR LF.
+// A CSV as the export writes a data file. CSV as RFC 4180 has it: fields
+// separated by commas, a field in double quotes when it holds a comma, a
+// quote or a line break (a quote inside doubled), records ended by CR LF.
 #ifndef VX_TOOLS_VXTXT_CSV_H
 #define VX_TOOLS_VXTXT_CSV_H
-
-#include "vxformat/column_arrays.h"
-#include "vxformat/datafile.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-// The rows an import reads, the column titles as the header row (a title no
-// line wrote is an empty name), every number as the shortest text that
-// reads back to the same double. False when the stream fails.
-bool WriteCsv(const vxformat::HeaderInfo& info, const vxformat::ColumnArrays& columns,
-              const char* unwrittenTitle, std::FILE* out);
 
 struct CsvField {
   std::string text;
