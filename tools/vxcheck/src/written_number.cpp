@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <system_error>
 
 namespace vxcheck {
@@ -21,6 +23,95 @@ std::size_t SkipDigits(std::string_view text, std::size_t& at) {
   while (at < text.size() && IsDigit(text[at]))
     ++at;
   return at - start;
+}
+
+// Below 2^29 a unit in the last place is under 10^-7, so no two multiples
+// of 10^-7 read as the same double.
+constexpr double kSixDecimalsEnd = 536870912.0;
+
+// The digits of n > 0, two at a time, ending just before `end`; returns
+// the first.
+char* DigitsBefore(std::uint64_t n, char* end) {
+  static const char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char* first = end;
+  for (; n >= 100; n /= 100) {
+    first -= 2;
+    std::memcpy(first, kPairs + 2 * (n % 100), 2);
+  }
+  if (n >= 10) {
+    first -= 2;
+    std::memcpy(first, kPairs + 2 * n, 2);
+  } else {
+    *--first = static_cast<char>('0' + n);
+  }
+  return first;
+}
+
+// The shortest text of a value that a decimal of at most six decimals
+// reads as, the usual value of a data file: |value| below 2^29 and
+// m / 10^6 rounding to it, m an integer (the division of two exact doubles
+// rounds as reading "m / 10^6" written out does). Any text with no more
+// digits than m's, trailing zeros dropped, is a multiple of 10^-7 within
+// the value's half units in the last place, and only m / 10^6 is; so its
+// digits are those, written as std::to_chars writes them: without an
+// exponent or with one, whichever is shorter, without on a tie. False,
+// writing nothing, for any other value. It writes kShortestTextMax bytes
+// at `at` (fixed-size copies), of which the text is the first.
+bool WriteSixDecimalsText(char*& at, double value) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < kSixDecimalsEnd))
+    return false;
+  std::uint64_t m = static_cast<std::uint64_t>(magnitude * 1e6 + 0.5);
+  if (static_cast<double>(m) / 1e6 != magnitude)
+    return false;
+  // 15 digits at most, the 16 bytes after them readable.
+  char digitBuffer[32] = {};
+  char text[64];
+  char* out = text;
+  if (std::signbit(value))
+    *out++ = '-';
+  if (m == 0) {
+    *out++ = '0';
+  } else {
+    int last = -6;  // the power of ten of the last digit kept
+    for (; m % 10 == 0; m /= 10)
+      ++last;
+    const char* const digits = DigitsBefore(m, digitBuffer + 16);
+    const int count = static_cast<int>(digitBuffer + 16 - digits);
+    const int lead = last + count - 1;  // the power of ten of the first digit
+    const int fixedLength = last >= 0 ? lead + 1 : lead >= 0 ? count + 1 : count + 1 - lead;
+    const int exponentLength = count + (count > 1 ? 1 : 0) + 4;  // |lead| < 10
+    if (fixedLength <= exponentLength && last >= 0) {
+      std::memcpy(out, digits, 16);
+      std::memset(out + count, '0', 16);
+      out += count + last;
+    } else if (fixedLength <= exponentLength && lead >= 0) {
+      std::memcpy(out, digits, 16);
+      out += lead + 1;
+      *out++ = '.';
+      std::memcpy(out, digits + lead + 1, 16);
+      out += count - lead - 1;
+    } else if (fixedLength <= exponentLength) {
+      std::memcpy(out, "0.000000", 8);
+      out += 1 - lead;
+      std::memcpy(out, digits, 16);
+      out += count;
+    } else {
+      *out++ = digits[0];
+      *out = '.';
+      std::memcpy(out + 1, digits + 1, 16);
+      out += count > 1 ? count : 0;
+      std::memcpy(out, lead < 0 ? "e-0" : "e+0", 3);
+      out[3] = static_cast<char>('0' + (lead < 0 ? -lead : lead));
+      out += 4;
+    }
+  }
+  std::memcpy(at, text, kShortestTextMax);
+  at += out - text;
+  return true;
 }
 
 }  // namespace
@@ -56,6 +147,8 @@ bool ParseWrittenNumber(std::string_view text, double& value) {
 }
 
 char* WriteShortestText(char* at, double value) {
+  if (WriteSixDecimalsText(at, value))
+    return at;
   if (std::isfinite(value))
     return std::to_chars(at, at + kShortestTextMax, value).ptr;
   const std::string_view text = std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
