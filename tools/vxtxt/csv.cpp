@@ -8,6 +8,7 @@
 #include "vxformat/read_back.h"
 #include "vxformat/writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -51,77 +52,150 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
-int CsvReader::Get() {
-  if (pos_ == end_) {
-    end_ = std::fread(buffer_, 1, sizeof buffer_, file_);
+namespace {
+
+// Bytes the buffer starts with; it doubles for a record that fills it.
+constexpr std::size_t kCsvBlockBytes = 1 << 20;
+
+// The bytes that end an unquoted field.
+struct FieldEnds {
+  bool at[256] = {};
+  constexpr FieldEnds() : at() {
+    at[static_cast<unsigned char>(',')] = true;
+    at[static_cast<unsigned char>('\n')] = true;
+    at[static_cast<unsigned char>('\r')] = true;
+  }
+};
+constexpr FieldEnds kFieldEnds;
+
+const char* FieldEnd(const char* p, const char* end) {
+  while (p < end && !kFieldEnds.at[static_cast<unsigned char>(*p)])
+    ++p;
+  return p;
+}
+
+}  // namespace
+
+CsvReader::CsvReader(std::FILE* file) : file_(file), buffer_(kCsvBlockBytes) {}
+
+// Keeps the bytes not yet cut into records, at the buffer's start, and
+// reads on after them.
+void CsvReader::Fill() {
+  if (pos_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+    end_ -= pos_;
     pos_ = 0;
-    if (!started_ && end_ >= 3 && std::memcmp(buffer_, "\xef\xbb\xbf", 3) == 0)
-      pos_ = 3;  // the byte-order mark that spreadsheets put before UTF-8
-    started_ = true;
-    if (pos_ == end_)
-      return EOF;
   }
-  return static_cast<unsigned char>(buffer_[pos_++]);
-}
-
-int CsvReader::Peek() {
-  const int c = Get();
-  if (c != EOF)
-    --pos_;
-  return c;
-}
-
-// The rest of a field that opened with a double quote, up to its closing
-// quote; whatever follows that quote before the next comma joins the text.
-bool CsvReader::ReadQuoted(CsvField& field) {
-  field.quoted = true;
-  for (;;) {
-    const int c = Get();
-    if (c == EOF) {
-      error_ = "the quoted field that begins on line " + DecimalText(field.line) +
-               " has no closing double quote";
-      return false;
-    }
-    if (c == '"') {
-      if (Peek() != '"')
-        return true;
-      Get();
-    }
-    line_ += c == '\n';
-    field.text += static_cast<char>(c);
-  }
+  if (end_ == buffer_.size())
+    buffer_.resize(2 * buffer_.size());
+  const std::size_t read = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+  end_ += read;
+  atEnd_ = read == 0;
+  if (std::ferror(file_) && readError_ == 0)
+    readError_ = errno;
+  if (!started_ && end_ >= 3 && std::memcmp(buffer_.data(), "\xef\xbb\xbf", 3) == 0)
+    pos_ = 3;  // the byte-order mark that spreadsheets put before UTF-8
+  started_ = true;
 }
 
 bool CsvReader::Next(std::vector<CsvField>& record) {
-  record.clear();
-  CsvField field;
-  field.line = line_;
-  bool any = false;  // the record has begun
   for (;;) {
-    const int c = Get();
-    if (c == EOF) {
-      if (any)
-        record.push_back(field);
-      return any;
-    }
-    any = true;
-    if (c == '"' && field.text.empty() && !field.quoted) {
-      if (!ReadQuoted(field))
+    switch (CutRecord(record)) {
+      case Cut::kRecord:
+        return true;
+      case Cut::kEnd:
         return false;
-    } else if (c == ',') {
-      record.push_back(field);
-      field = CsvField();
-      field.line = line_;
-    } else if (c == '\n' || c == '\r') {
-      if (c == '\r' && Peek() == '\n')
-        Get();
-      ++line_;
-      record.push_back(field);
-      return true;
-    } else {
-      field.text += static_cast<char>(c);
+      case Cut::kUnclosed:
+        error_ = "the quoted field that begins on line " + DecimalText(record.back().line) +
+                 " has no closing double quote";
+        return false;
+      case Cut::kMore:
+        Fill();
+        break;
     }
   }
+}
+
+// Cuts the record that starts at pos_, or tells that its bytes do not all
+// lie in the buffer yet (kMore, and nothing has moved). A field that opens
+// with a double quote runs to its closing quote, a doubled quote inside
+// standing for one; whatever follows the closing quote before the next
+// comma joins the text. Outside quotes, LF, CR or CR LF ends the record.
+CsvReader::Cut CsvReader::CutRecord(std::vector<CsvField>& record) {
+  record.clear();
+  undone_.clear();
+  const char* const begin = buffer_.data() + pos_;
+  const char* const end = buffer_.data() + end_;
+  const char* p = begin;
+  std::uint64_t line = line_;
+  if (!started_ || (p == end && !atEnd_))
+    return Cut::kMore;
+  if (p == end)
+    return Cut::kEnd;
+  for (;;) {
+    CsvField field;
+    field.line = line;
+    std::string* undone = nullptr;  // the field's own text, once it needs one
+    const char* text = p;           // else its text is the view [text, p)
+    if (p < end && *p == '"') {
+      field.quoted = true;
+      text = ++p;
+      for (;;) {
+        const char* quote = static_cast<const char*>(std::memchr(p, '"', end - p));
+        if (quote == nullptr || (quote + 1 == end && !atEnd_)) {
+          if (!atEnd_)
+            return Cut::kMore;
+          record.push_back(field);
+          return Cut::kUnclosed;
+        }
+        line += static_cast<std::uint64_t>(std::count(p, quote, '\n'));
+        if (quote + 1 < end && quote[1] == '"') {
+          if (undone == nullptr)
+            undone = &undone_.emplace_back();
+          undone->append(text, quote + 1);
+          p = text = quote + 2;
+          continue;
+        }
+        if (undone != nullptr)
+          undone->append(text, quote);
+        else
+          field.text = std::string_view(text, static_cast<std::size_t>(quote - text));
+        p = text = quote + 1;
+        break;
+      }
+    }
+    const char* const stop = FieldEnd(p, end);
+    if (stop == end && !atEnd_)
+      return Cut::kMore;
+    if (stop > p) {
+      if (field.quoted && undone == nullptr) {
+        undone = &undone_.emplace_back(field.text);
+        text = p;
+      }
+      if (undone != nullptr)
+        undone->append(text, stop);
+      else
+        field.text = std::string_view(text, static_cast<std::size_t>(stop - text));
+    }
+    if (undone != nullptr)
+      field.text = *undone;
+    p = stop;
+    record.push_back(field);
+    if (p == end)
+      break;
+    if (*p == ',') {
+      ++p;
+      continue;
+    }
+    if (*p == '\r' && p + 1 == end && !atEnd_)
+      return Cut::kMore;
+    p += *p == '\r' && p + 1 < end && p[1] == '\n' ? 2 : 1;
+    ++line;
+    break;
+  }
+  pos_ = static_cast<std::size_t>(p - buffer_.data());
+  line_ = line;
+  return Cut::kRecord;
 }
 
 namespace {
@@ -205,6 +279,7 @@ class CsvToDataFile : private vxformat::ReadBackListener {
   vxformat::ReadBack readBack_;
   const std::vector<CsvField>* header_ = nullptr;
   const std::vector<Cell>* cells_ = nullptr;  // the row being written
+  std::vector<Cell> rowCells_;                // its cells, kept from row to row
   std::size_t rows_ = 0;
   std::size_t problems_ = 0;
 };
@@ -365,11 +440,11 @@ void CsvToDataFile::RowNotBackTold(const vxformat::RowNotBack& row) {
 }
 
 void CsvToDataFile::Row(const std::vector<CsvField>& record) {
-  std::vector<Cell> cells;
+  rowCells_.clear();
   for (const CsvField& field : record)
-    cells.push_back(MakeCell(field));
-  cells_ = &cells;
-  for (const Cell& cell : cells) {
+    rowCells_.push_back(MakeCell(field));
+  cells_ = &rowCells_;
+  for (const Cell& cell : rowCells_) {
     if (cell.kind == Cell::kNumber)
       writer_.NumberField(cell.value);
     else
@@ -405,6 +480,13 @@ void Refuse(const CsvImport& request, const std::string& why) {
   std::fprintf(stderr, "vxtxt: %s: %s\n", request.csvPath, why.c_str());
 }
 
+// A read of the CSV failed: what was read is not the whole CSV.
+int CannotRead(const CsvImport& request, const CsvReader& reader) {
+  std::fprintf(stderr, "vxtxt: cannot read %s: %s\n", request.csvPath,
+               std::strerror(reader.readError()));
+  return kCannotOpen;
+}
+
 int CannotWrite(const char* path, int error) {
   std::fprintf(stderr, "vxtxt: cannot write %s: %s\n", path, std::strerror(error));
   return kCannotOpen;
@@ -414,9 +496,17 @@ int CannotWrite(const char* path, int error) {
 int Convert(const CsvImport& request, CsvReader& reader, std::FILE* out) {
   std::vector<CsvField> first;
   if (!NextRecord(reader, first)) {
+    if (reader.readFailed())
+      return CannotRead(request, reader);
     Refuse(request, reader.error().empty() ? "holds no rows" : reader.error());
     return kNotInFormat;
   }
+  // The first record outlives the reader's buffer: its texts are kept.
+  std::vector<std::string> firstTexts;
+  for (const CsvField& field : first)
+    firstTexts.emplace_back(field.text);
+  for (std::size_t c = 0; c < first.size(); ++c)
+    first[c].text = firstTexts[c];
   const std::size_t columns = first.size();
   if (columns != 2 && columns != 3) {
     Refuse(request, "line " + DecimalText(first[0].line) + " has " +
@@ -439,6 +529,10 @@ int Convert(const CsvImport& request, CsvReader& reader, std::FILE* out) {
       return kNotInFormat;
     }
     file.Row(record);
+  }
+  if (reader.readFailed()) {
+    file.TellCount();
+    return CannotRead(request, reader);
   }
   if (!reader.error().empty()) {
     file.TellCount();
