@@ -3,6 +3,9 @@
 // through CSV and back byte for byte.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -88,6 +91,92 @@ TEST(VxtxtToCsv, WritesTheRowsAnImportReads) {
   }
 }
 
+// The processors that this thread, and the programs it starts, may use:
+// the first `count` of those it had, until the limit goes.
+class ProcessorsLimit {
+ public:
+  explicit ProcessorsLimit(int count) {
+    sched_getaffinity(0, sizeof had_, &had_);
+    cpu_set_t fewer;
+    CPU_ZERO(&fewer);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu) {
+      if (CPU_ISSET(cpu, &had_)) {
+        CPU_SET(cpu, &fewer);
+        ++taken;
+      }
+    }
+    sched_setaffinity(0, sizeof fewer, &fewer);
+  }
+  ~ProcessorsLimit() { sched_setaffinity(0, sizeof had_, &had_); }
+  ProcessorsLimit(const ProcessorsLimit&) = delete;
+  ProcessorsLimit& operator=(const ProcessorsLimit&) = delete;
+
+ private:
+  cpu_set_t had_;
+};
+
+std::string ShortestOf(const std::string& text) {
+  double value = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  char shortest[64];
+  return std::string(shortest, std::to_chars(shortest, shortest + sizeof shortest, value).ptr);
+}
+
+// Rows enough for many of the chunks that to-csv reads and makes the text
+// of on one, two and four processors (and on all of them, in slices), each
+// row its own values, some of them of more digits than six decimals hold,
+// with lines that are no row among them.
+ToCsvCase RowsOfManyChunks(int width) {
+  ToCsvCase c{width == 3 ? "three columns of many chunks" : "many chunks", "\"Run\"\n", ""};
+  c.csv =
+      width == 3 ? "Untitled (X),Untitled (Y),Untitled (Z)\r\n" : "Untitled (X),Untitled (Y)\r\n";
+  for (int row = 0; row < 70000; ++row) {
+    const std::string values[] = {
+        std::to_string(row) + "." + std::to_string(row % 1000),
+        "-" + std::to_string(row % 7919) + ".0123456789" + std::to_string(row % 10),
+        std::to_string(row * 7) + ".000001"};
+    for (int v = 0; v < width; ++v) {
+      c.file += (v > 0 ? "\t" : "") + values[v];
+      c.csv += (v > 0 ? "," : "") + ShortestOf(values[v]);
+    }
+    c.file += row % 1000 == 999 ? "\ntext, no row\n" : "\n";
+    c.csv += "\r\n";
+  }
+  return c;
+}
+
+TEST(VxtxtToCsv, WritesTheRowsOfEveryChunkInOrderOnAnyProcessors) {
+  for (int width : {2, 3}) {
+    const ToCsvCase c = RowsOfManyChunks(width);
+    const DataFile file(c.file);
+    for (int processors : {1, 2, 4, CPU_SETSIZE}) {
+      const ProcessorsLimit limit(processors);
+      OutFolder out;
+      EXPECT_EQ(RunVxtxt({"to-csv", file.path(), out.Path("out.csv")}), (VxtxtRun{0, "", ""}));
+      ASSERT_EQ(WrittenBytes(out.Path("out.csv")), c.csv)
+          << c.name << " on " << processors << " processors";
+    }
+  }
+}
+
+// An OUT that names the file it reads, by any name, gets the whole CSV: it
+// is emptied only once every row is read.
+TEST(VxtxtToCsv, WritesOverTheFileItReadsOnlyOnceItIsRead) {
+  const ToCsvCase c = RowsOfManyChunks(2);
+  OutFolder out;
+  const std::string path = out.Path("run.dat");
+  const std::string link = out.Path("link.dat");
+  for (const std::string& name : {path, link}) {
+    ASSERT_TRUE(WriteBytes(path, c.file));
+    std::error_code error;
+    std::filesystem::remove(link, error);
+    std::filesystem::create_hard_link(path, link);
+    const ProcessorsLimit limit(1);
+    EXPECT_EQ(RunVxtxt({"to-csv", path, name}), (VxtxtRun{0, "", ""}));
+    EXPECT_EQ(WrittenBytes(path), c.csv) << name;
+  }
+}
+
 TEST(VxtxtToCsv, TellsWhatItCannotDo) {
   const DataFile notInFormat("no quote\n");
   EXPECT_EQ(RunVxtxt({"to-csv", notInFormat.path()}),
@@ -103,6 +192,11 @@ TEST(VxtxtToCsv, TellsWhatItCannotDo) {
     EXPECT_EQ(RunVxtxt({"to-csv", noData.path(), outPath}), (VxtxtRun{5, "", told})) << bytes;
     EXPECT_TRUE(out.Names().empty()) << bytes;
   }
+  // A file that no read gives its bytes (the process's own memory, where
+  // its first page is never mapped).
+  EXPECT_EQ(RunVxtxt({"to-csv", "/proc/self/mem", out.Path("mem.csv")}),
+            (VxtxtRun{2, "", "vxtxt: cannot read /proc/self/mem: Input/output error\n"}));
+  EXPECT_TRUE(out.Names().empty());
   const DataFile file("\"Run\"\n1 2\n");
   const std::string nowhere = out.Path("missing") + "/out.csv";
   EXPECT_EQ(RunVxtxt({"to-csv", file.path(), nowhere}),
