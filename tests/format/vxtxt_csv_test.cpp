@@ -327,6 +327,19 @@ const FromCsvCase kFromCsvCases[] = {
      {},
      "\"Untitled (MAIN)\"\r\n\"a\"\r\n\"b\"\r\n1.000000\t2.000000\t\r\n3.000000\tx\t\r\n\r\n",
      {"line 3, column 2: \"x\" is text: written as it is, it reads back as 0"}},
+    // A line break in quotes is a line of the CSV: the lines after it
+    // are told by their own numbers.
+    {"line breaks in quoted cells",
+     "a,b\n\"1\n\",x\n3,y\n\"q\r\nr\",4\n5,z\n",
+     {},
+     "\"Untitled "
+     "(MAIN)\"\r\n\"a\"\r\n\"b\"\r\n1\r\n\tx\t\r\n3.000000\ty\t\r\nq\r\r\nr\t4.000000\t\r\n"
+     "5.000000\tz\t\r\n\r\n",
+     {"line 2, column 1: \"1\\n\" holds a line break, which ends the data line",
+      "line 4, column 2: \"y\" is text: written as it is, it reads back as 0",
+      "line 5, column 1: \"q\\r\\nr\" holds a line break, which ends the data line",
+      "line 7, column 1: the row reads back as another row: a line before it that an import skips "
+      "or reads as more rows moves it"}},
     {"a Ctrl-Z in the main title",
      "a,b\n1,2\n",
      {"--title", "T\x1a"},
@@ -533,19 +546,70 @@ TEST(VxtxtCsv, ExportedFilesComeBackByteForByte) {
   }
 }
 
-// A name of a megabyte is quoted by its start and its length, not whole.
+// A name of megabytes is quoted by its start and its length, not whole,
+// one of more bytes than the reader's buffer first holds among them.
 TEST(VxtxtFromCsv, QuotesALongTextByItsStart) {
-  const std::string name(1000000, 'n');
-  const DataFile csv("\"" + name + "\",b\n1,2\n", ".csv");
+  for (std::size_t length : {1000000, 3000000}) {
+    const std::string name(length, 'n');
+    const DataFile csv("\"" + name + "\",b\n1,2\n", ".csv");
+    OutFolder out;
+    const VxtxtRun run = RunVxtxt({"from-csv", csv.path(), out.Path("out.dat")});
+    const std::string start = "\"" + std::string(100, 'n') + "\"";
+    EXPECT_EQ(run, (VxtxtRun{0, "",
+                             Told(csv.path(),
+                                  {"line 1, column 1: " + start + "... (" + std::to_string(length) +
+                                       " characters) is longer "
+                                       "than the 97 characters a title line "
+                                       "holds",
+                                   "line 1, column 2: \"b\" reads back as " + start})}));
+  }
+}
+
+// The reader takes the CSV a block of a mebibyte at a time. Records that
+// cross the end of the first block, at each of their bytes in turn (a CR
+// before its LF, a quote that opens, closes or is doubled, a line break in
+// quotes, a comma), read as the same records further from it do: the same
+// data file, the same lines told. The rows before them are the same rows
+// with more or fewer blanks.
+TEST(VxtxtFromCsv, RecordsReadAlikeWhereverTheBufferEnds) {
+  const std::string across = "3,4\r\n\"5\",6\r\n\"7\"\"8\",9\n\"a\nb\",1\r\n\"x\"y,2\r10,11\n";
+  const std::string tail = "12,13\n14,\"7.0000001\"\n";
+  const std::size_t block = 1 << 20;
+  const auto csvWith = [&](std::size_t blanks) {
+    std::string bytes = "a,b\n";
+    for (int row = 0; row < 2000; ++row)
+      bytes += "1," + std::string(500, ' ') + "2\n";
+    return bytes + "1," + std::string(blanks, ' ') + "2\n" + across + tail;
+  };
+  const std::string away = csvWith(0);
+  ASSERT_LT(away.size(), block);
+  const DataFile awayFile(away, ".csv");
   OutFolder out;
-  const VxtxtRun run = RunVxtxt({"from-csv", csv.path(), out.Path("out.dat")});
-  const std::string start = "\"" + std::string(100, 'n') + "\"";
-  EXPECT_EQ(run, (VxtxtRun{0, "",
-                           Told(csv.path(), {"line 1, column 1: " + start +
-                                                 "... (1000000 characters) is longer "
-                                                 "than the 97 characters a title line "
-                                                 "holds",
-                                             "line 1, column 2: \"b\" reads back as " + start})}));
+  const VxtxtRun awayRun = RunVxtxt({"from-csv", awayFile.path(), out.Path("away.dat")});
+  ASSERT_EQ(awayRun.status, 0) << awayRun.err;
+  ASSERT_NE(awayRun.err, "");
+  const std::size_t acrossAt = away.size() - across.size() - tail.size();
+  for (std::size_t last = 0; last < across.size(); ++last) {
+    // Byte `last` of the records is the last byte of the block.
+    const std::string bytes = csvWith(block - 1 - last - acrossAt);
+    ASSERT_EQ(bytes[block - 1], across[last]);
+    const DataFile file(bytes, ".csv");
+    VxtxtRun run = RunVxtxt({"from-csv", file.path(), out.Path("edge.dat")});
+    for (std::size_t at; (at = run.err.find(file.path())) != std::string::npos;)
+      run.err.replace(at, file.path().size(), awayFile.path());
+    ASSERT_EQ(run, awayRun) << "byte " << last << " of " << EscapeString(across);
+    ASSERT_EQ(WrittenBytes(out.Path("edge.dat")), WrittenBytes(out.Path("away.dat")))
+        << "byte " << last;
+  }
+}
+
+// A CSV that no read gives its bytes is told so, and writes nothing: the
+// rows before a failed read are not the CSV.
+TEST(VxtxtFromCsv, TellsACsvThatCannotBeRead) {
+  OutFolder out;
+  EXPECT_EQ(RunVxtxt({"from-csv", "/proc/self/mem", out.Path("out.dat")}),
+            (VxtxtRun{2, "", "vxtxt: cannot read /proc/self/mem: Input/output error\n"}));
+  EXPECT_TRUE(out.Names().empty());
 }
 
 // Titles that spell numbers stay titles through CSV and back.

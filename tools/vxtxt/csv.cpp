@@ -142,7 +142,9 @@ CsvReader::Cut CsvReader::CutRecord(std::vector<CsvField>& record) {
       text = ++p;
       for (;;) {
         const char* quote = static_cast<const char*>(std::memchr(p, '"', end - p));
-        if (quote == nullptr || (quote + 1 == end && !atEnd_)) {
+        // A quote that ends the buffer leaves the field open to its end,
+        // where the bytes to come are awaited.
+        if (quote == nullptr) {
           if (!atEnd_)
             return Cut::kMore;
           record.push_back(field);
