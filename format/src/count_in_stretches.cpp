@@ -89,7 +89,7 @@ bool CountNumericInStretches(std::FILE* file, std::uint64_t start, const ReaderT
   const int stretchCount = CutStretches(source, start, fileBytes, splits, stretches);
   if (stretchCount < 2)
     return false;
-  context.blockBytes = tuning.blockBytes / static_cast<std::size_t>(stretchCount);
+  context.blockBytes = BlockBytesOfEach(tuning.blockBytes, stretchCount);
   if (!RunOnThreads<SplitPoints::kMostParts>(
           stretchCount, [&context, &stretches](int k) { CountStretch(context, stretches[k]); }))
     return false;

@@ -120,8 +120,8 @@ bool ReadDataLinesInParts(std::FILE* file, const SplitPoints& splits, ColumnArra
   if (count < 2 || !IsRegularFile(file) || !CutParts(splits, capacity, parts))
     return false;
   const PositionalRead source(file, hooks);
-  const PartContext context{&source, &columns, hasZ,
-                            tuning.blockBytes / static_cast<std::size_t>(count), &tuning};
+  const PartContext context{&source, &columns, hasZ, BlockBytesOfEach(tuning.blockBytes, count),
+                            &tuning};
   if (!RunParts(context, parts, count))
     return false;
   for (int k = 0; k < count; ++k) {
