@@ -198,6 +198,13 @@ TEST(VxtxtToCsv, TellsWhatItCannotDo) {
             (VxtxtRun{2, "", "vxtxt: cannot read /proc/self/mem: Input/output error\n"}));
   EXPECT_TRUE(out.Names().empty());
   const DataFile file("\"Run\"\n1 2\n");
+  // A full disk, as OUT and as standard output, with as many rows as
+  // every processor gets some: the write fails on a thread of its own.
+  const DataFile many(RowsOfManyChunks(2).file);
+  EXPECT_EQ(RunVxtxt({"to-csv", many.path(), "/dev/full"}),
+            (VxtxtRun{2, "", "vxtxt: cannot write /dev/full: No space left on device\n"}));
+  EXPECT_EQ(RunVxtxt({"to-csv", many.path()}, nullptr, "/dev/full"),
+            (VxtxtRun{2, "", "vxtxt: cannot write standard output: No space left on device\n"}));
   const std::string nowhere = out.Path("missing") + "/out.csv";
   EXPECT_EQ(RunVxtxt({"to-csv", file.path(), nowhere}),
             (VxtxtRun{2, "", "vxtxt: cannot write " + nowhere + ": No such file or directory\n"}));

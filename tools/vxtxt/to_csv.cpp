@@ -4,10 +4,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <new>
 #include <string>
@@ -198,6 +200,108 @@ class CsvOfRows::Team {
   std::atomic<std::size_t> nextSlice_{0};
 };
 
+// A thread that puts each batch's text, in the order the batches are
+// given, while the caller reads on; without one, Give puts it at once.
+class CsvOfRows::Writer {
+ public:
+  Writer(const Put& put, bool ownThread) : put_(put) {
+    if (!ownThread)
+      return;
+    try {
+      thread_ = std::thread([this] { Work(); });
+    } catch (const std::system_error&) {
+      // Then the caller puts each batch itself.
+    }
+  }
+
+  ~Writer() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    given_.notify_one();
+    if (thread_.joinable())
+      thread_.join();
+  }
+
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  // Puts `batch`'s text after that of the batches given before it; the
+  // batch is the writer's until PutOut(batch) has returned.
+  void Give(const Batch& batch) {
+    if (!thread_.joinable()) {
+      if (!failed_ && !batch.PutText(put_)) {
+        failed_ = true;
+        error_ = errno;
+      }
+      return;
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back(&batch);
+    }
+    given_.notify_one();
+  }
+
+  // Until `batch` is neither waiting nor being put.
+  void PutOut(const Batch& batch) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    putOut_.wait(lock, [this, &batch] {
+      return putting_ != &batch && std::find(queue_.begin(), queue_.end(), &batch) == queue_.end();
+    });
+  }
+
+  // Until every batch given is put; whether all of it was, errno telling
+  // why not (a put's errno is its thread's).
+  bool Finish() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    putOut_.wait(lock, [this] { return putting_ == nullptr && queue_.empty(); });
+    if (failed_)
+      errno = error_;
+    return !failed_;
+  }
+
+  // A put failed: what is given from now on is dropped.
+  bool failed() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return failed_;
+  }
+
+ private:
+  void Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      given_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      if (queue_.empty())
+        return;
+      putting_ = queue_.front();
+      queue_.pop_front();
+      const bool failedBefore = failed_;
+      lock.unlock();
+      const bool put = failedBefore || putting_->PutText(put_);
+      const int error = errno;
+      lock.lock();
+      if (!put && !failed_)
+        error_ = error;
+      failed_ = failed_ || !put;
+      putting_ = nullptr;
+      putOut_.notify_all();
+    }
+  }
+
+  const Put& put_;
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::condition_variable given_;
+  std::condition_variable putOut_;
+  std::deque<const Batch*> queue_;
+  const Batch* putting_ = nullptr;
+  bool failed_ = false;
+  int error_ = 0;
+  bool stop_ = false;
+};
+
 CsvOfRows::CsvOfRows(vxformat::RowStream& rows, const HeaderInfo& info, const char* unwrittenTitle,
                      unsigned processors)
     : rows_(rows),
@@ -206,11 +310,17 @@ CsvOfRows::CsvOfRows(vxformat::RowStream& rows, const HeaderInfo& info, const ch
       processors_(processors > 0 ? processors : 1),
       width_(info.hasZ ? 3 : 2) {
   // Two slices for each thread that makes text, so that one slow thread
-  // leaves the others work; two batches, one read while the other's text
-  // is made.
+  // leaves the others work; a batch being read while the next is made and
+  // (with three processors or more, on a thread of its own) the one before
+  // is written.
   const std::size_t slices = 2 * static_cast<std::size_t>(processors_);
+  batches_.resize(WriterHasThread() ? 3 : 2);
   for (std::unique_ptr<Batch>& batch : batches_)
     batch = std::make_unique<Batch>(slices * kSliceRows, width_);
+}
+
+bool CsvOfRows::WriterHasThread() const {
+  return processors_ >= 3;
 }
 
 CsvOfRows::~CsvOfRows() = default;
@@ -235,29 +345,33 @@ std::string CsvOfRows::HeaderRow() const {
   return text + "\r\n";
 }
 
-// The caller's thread reads the next batch and puts the last one while
-// the team makes the text between them; with one processor it does all
-// three in turn.
+// The caller's thread reads the next batch while the team makes the text
+// of the batch before and the writer puts the one before that; with two
+// processors the caller puts it, with one it does all three in turn.
 bool CsvOfRows::PutAll(const Put& put) {
   const std::string header = HeaderRow();
-  bool written = put(header.data(), header.size());
-  Team team(processors_ - 1, width_);
-  Batch* current = batches_[0].get();
-  if (current->rows > 0)
-    team.Start(*current);
-  while (current->rows > 0) {
-    Batch* const next = current == batches_[0].get() ? batches_[1].get() : batches_[0].get();
-    next->rows = 0;
-    if (written)
-      ReadInto(*next);
+  if (!put(header.data(), header.size()))
+    return false;
+  const bool writerThread = WriterHasThread();
+  Team team(processors_ - (writerThread ? 2 : 1), width_);
+  Writer writer(put, writerThread);
+  const std::size_t count = batches_.size();
+  if (batches_[0]->rows > 0)
+    team.Start(*batches_[0]);
+  for (std::size_t k = 0; batches_[k % count]->rows > 0; ++k) {
+    Batch& current = *batches_[k % count];
+    Batch& next = *batches_[(k + 1) % count];
+    writer.PutOut(next);
+    next.rows = 0;
+    if (!writer.failed())
+      ReadInto(next);
     team.Wait();
-    if (next->rows > 0)
-      team.Start(*next);
-    written = written && current->PutText(put);
-    current = next;
+    if (next.rows > 0)
+      team.Start(next);
+    writer.Give(current);
   }
   team.Wait();
-  return written;
+  return writer.Finish();
 }
 
 bool CsvOfRows::Write(std::FILE* out) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CsvOfRows {
  public:
@@ -45,9 +46,11 @@ class CsvOfRows {
  private:
   struct Batch;
   class Team;
+  class Writer;
 
   using Put = std::function<bool(const char* bytes, std::size_t size)>;
 
+  bool WriterHasThread() const;
   std::size_t ReadInto(Batch& batch);
   std::string HeaderRow() const;
   bool PutAll(const Put& put);
@@ -57,7 +60,7 @@ class CsvOfRows {
   const char* const unwrittenTitle_;
   const unsigned processors_;
   const int width_;
-  std::unique_ptr<Batch> batches_[2];
+  std::vector<std::unique_ptr<Batch>> batches_;
   int readError_ = 0;
 };
 
