@@ -11,10 +11,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 using vxcheck::DecimalText;
 using vxcheck::ParseWrittenNumber;
@@ -254,6 +257,8 @@ class CsvToDataFile : private vxformat::ReadBackListener {
 
   void Titles(const std::vector<CsvField>* header);
   void Row(const std::vector<CsvField>& record);
+  // A row of cells already made.
+  void Row(const Cell* cells, std::size_t count);
   // The empty line that closes every exported file, then the stream flushed.
   bool Finish() {
     writer_.ClosingLine();
@@ -442,9 +447,14 @@ void CsvToDataFile::RowNotBackTold(const vxformat::RowNotBack& row) {
 }
 
 void CsvToDataFile::Row(const std::vector<CsvField>& record) {
-  rowCells_.clear();
+  std::vector<Cell> cells;
   for (const CsvField& field : record)
-    rowCells_.push_back(MakeCell(field));
+    cells.push_back(MakeCell(field));
+  Row(cells.data(), cells.size());
+}
+
+void CsvToDataFile::Row(const Cell* cells, std::size_t count) {
+  rowCells_.assign(cells, cells + count);
   cells_ = &rowCells_;
   for (const Cell& cell : rowCells_) {
     if (cell.kind == Cell::kNumber)
@@ -466,6 +476,124 @@ bool NextRecord(CsvReader& reader, std::vector<CsvField>& record) {
   }
   return false;
 }
+
+// Records and their cells, a batch of them, with texts of their own.
+struct RecordBatch {
+  // Where record r's fields lie in `fields` and `cells`.
+  std::size_t begin(std::size_t r) const { return r == 0 ? 0 : ends[r - 1]; }
+  std::size_t records() const { return ends.size(); }
+
+  std::vector<CsvField> fields;  // every record's, one after the other
+  std::vector<Cell> cells;       // a cell of each field
+  std::vector<std::size_t> ends;
+  std::string texts;  // the fields' texts, which they view
+  bool last = false;  // no record follows: the CSV ended, or the reader stopped
+};
+
+// Reads the CSV a batch of records ahead of the caller, on a thread of its
+// own: while the caller writes the rows of one batch, the next is cut from
+// the CSV and its numbers read. Without a thread, each batch is read when
+// the caller asks for it.
+class RecordsAhead {
+ public:
+  explicit RecordsAhead(CsvReader& reader) : reader_(reader) {
+    try {
+      thread_ = std::thread([this] { Work(); });
+    } catch (const std::system_error&) {
+    }
+  }
+
+  ~RecordsAhead() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable())
+      thread_.join();
+  }
+
+  RecordsAhead(const RecordsAhead&) = delete;
+  RecordsAhead& operator=(const RecordsAhead&) = delete;
+
+  // The next batch, the one before it given back. Once a batch is `last`,
+  // the reader's error() and readFailed() tell how the CSV ended.
+  const RecordBatch& Next() {
+    if (!thread_.joinable()) {
+      Fill(batches_[0]);
+      return batches_[0];
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (held_ >= 0) {
+      ready_[held_] = false;
+      changed_.notify_all();
+    }
+    changed_.wait(lock, [this] { return ready_[next_]; });
+    held_ = next_;
+    next_ ^= 1;
+    return batches_[held_];
+  }
+
+ private:
+  static constexpr std::size_t kRecords = 4096;
+
+  void Work() {
+    for (int b = 0;; b ^= 1) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this, b] { return stop_ || !ready_[b]; });
+        if (stop_)
+          return;
+      }
+      Fill(batches_[b]);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ready_[b] = true;
+      }
+      changed_.notify_all();
+      if (batches_[b].last)
+        return;
+    }
+  }
+
+  void Fill(RecordBatch& batch) {
+    batch.fields.clear();
+    batch.cells.clear();
+    batch.ends.clear();
+    batch.texts.clear();
+    textStarts_.clear();
+    while (batch.ends.size() < kRecords && !batch.last) {
+      batch.last = !NextRecord(reader_, record_);
+      if (batch.last)
+        break;
+      for (const CsvField& field : record_) {
+        textStarts_.push_back(batch.texts.size());
+        batch.texts.append(field.text);
+        batch.fields.push_back({std::string_view(), field.quoted, field.line});
+      }
+      batch.ends.push_back(batch.fields.size());
+    }
+    // The texts are all in place: now they can be viewed.
+    for (std::size_t f = 0; f < batch.fields.size(); ++f) {
+      const std::size_t end = f + 1 < textStarts_.size() ? textStarts_[f + 1] : batch.texts.size();
+      batch.fields[f].text =
+          std::string_view(batch.texts).substr(textStarts_[f], end - textStarts_[f]);
+      batch.cells.push_back(MakeCell(batch.fields[f]));
+    }
+  }
+
+  CsvReader& reader_;
+  std::vector<CsvField> record_;
+  std::vector<std::size_t> textStarts_;
+  RecordBatch batches_[2];
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool ready_[2] = {false, false};
+  int next_ = 0;   // the batch the caller takes next
+  int held_ = -1;  // the batch the caller holds
+  bool stop_ = false;
+  std::thread thread_;
+};
 
 // What to do about a record whose fields semicolons seem to separate, as
 // spreadsheets set to a language with decimal commas write them.
@@ -521,16 +649,24 @@ int Convert(const CsvImport& request, CsvReader& reader, std::FILE* out) {
   file.Titles(header ? &first : nullptr);
   if (!header)
     file.Row(first);
-  std::vector<CsvField> record;
-  while (NextRecord(reader, record)) {
-    if (record.size() != columns) {
-      file.TellCount();
-      Refuse(request, "line " + DecimalText(record[0].line) + " has " +
-                          Plural(record.size(), "field", "fields") + " where the first row has " +
-                          DecimalText(columns) + SemicolonAdvice(record));
-      return kNotInFormat;
+  RecordsAhead ahead(reader);
+  for (bool last = false; !last;) {
+    const RecordBatch& batch = ahead.Next();
+    last = batch.last;
+    for (std::size_t r = 0; r < batch.records(); ++r) {
+      const std::size_t begin = batch.begin(r);
+      const std::size_t count = batch.ends[r] - begin;
+      if (count != columns) {
+        const std::vector<CsvField> record(batch.fields.begin() + begin,
+                                           batch.fields.begin() + batch.ends[r]);
+        file.TellCount();
+        Refuse(request, "line " + DecimalText(record[0].line) + " has " +
+                            Plural(count, "field", "fields") + " where the first row has " +
+                            DecimalText(columns) + SemicolonAdvice(record));
+        return kNotInFormat;
+      }
+      file.Row(&batch.cells[begin], count);
     }
-    file.Row(record);
   }
   if (reader.readFailed()) {
     file.TellCount();
