@@ -491,7 +491,7 @@ TEST(VxtxtFromCsv, RefusesACsvThatIsNotOfTwoOrThreeColumns) {
 // decimals (the export's) below 2^33, where six decimals always tell one
 // double from its neighbours, integers up to 2^53, titled and untitled
 // columns anywhere in the worksheet.
-std::string ExportedFile(std::mt19937_64& random, std::string& mainTitle) {
+std::string ExportedFile(std::mt19937_64& random, std::string& mainTitle, int rows = 0) {
   const DataFile scratch("");
   std::FILE* file = std::fopen(scratch.path().c_str(), "wb");
   DataFileWriter writer(file);
@@ -508,7 +508,8 @@ std::string ExportedFile(std::mt19937_64& random, std::string& mainTitle) {
   const int first = static_cast<int>(random() % 6);
   for (int c = 0; c < columns; ++c)
     writer.ColumnTitleLine(random() % 3 == 0 ? "" : title(30), first + c);
-  const int rows = 1 + static_cast<int>(random() % 200);
+  if (rows == 0)
+    rows = 1 + static_cast<int>(random() % 200);
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       const std::int64_t units =
@@ -539,7 +540,8 @@ TEST(VxtxtCsv, ExportedFilesComeBackByteForByte) {
   std::mt19937_64 random(1105);
   for (int i = 0; i < 40; ++i) {
     std::string mainTitle;
-    const DataFile exported(ExportedFile(random, mainTitle));
+    // The first of more rows than to-csv's chunks and from-csv's batches.
+    const DataFile exported(ExportedFile(random, mainTitle, i == 0 ? 30000 : 0));
     std::string bytes;
     ASSERT_TRUE(ReadBytes(exported.path(), bytes));
     SCOPED_TRACE("file " + std::to_string(i) + ": " + EscapeString(bytes.substr(0, 300)));
