@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -45,6 +46,19 @@ class OutFolder {
  private:
   std::filesystem::path path_;
 };
+
+// Where two long texts first differ, a few bytes of each from there ("" when
+// they do not): a diff of megabytes would take the test's memory.
+std::string FirstDifference(const std::string& got, const std::string& expected) {
+  if (got == expected)
+    return "";
+  std::size_t at = 0;
+  while (at < got.size() && at < expected.size() && got[at] == expected[at])
+    ++at;
+  return "at byte " + std::to_string(at) + " of " + std::to_string(got.size()) + " (expected " +
+         std::to_string(expected.size()) + "): " + EscapeString(got.substr(at, 60)) +
+         ", expected " + EscapeString(expected.substr(at, 60));
+}
 
 // Rows enough to fill the writer's block several times, each of another
 // length, so that block ends fall anywhere in a row.
@@ -87,7 +101,7 @@ TEST(VxtxtToCsv, WritesTheRowsAnImportReads) {
     OutFolder out;
     EXPECT_EQ(RunVxtxt({"to-csv", file.path(), out.Path("out.csv")}), (VxtxtRun{0, "", ""}))
         << c.name;
-    EXPECT_EQ(WrittenBytes(out.Path("out.csv")), c.csv) << c.name;
+    EXPECT_EQ(FirstDifference(WrittenBytes(out.Path("out.csv")), c.csv), "") << c.name;
   }
 }
 
@@ -153,10 +167,24 @@ TEST(VxtxtToCsv, WritesTheRowsOfEveryChunkInOrderOnAnyProcessors) {
       const ProcessorsLimit limit(processors);
       OutFolder out;
       EXPECT_EQ(RunVxtxt({"to-csv", file.path(), out.Path("out.csv")}), (VxtxtRun{0, "", ""}));
-      ASSERT_EQ(WrittenBytes(out.Path("out.csv")), c.csv)
+      ASSERT_EQ(FirstDifference(WrittenBytes(out.Path("out.csv")), c.csv), "")
           << c.name << " on " << processors << " processors";
     }
   }
+}
+
+// Into a pipe whose reader waits before it reads anything, so that the
+// writing of the first chunks stops while the next are read and made: no
+// chunk's text is made again before it is written.
+TEST(VxtxtToCsv, WritesEveryChunkWholeToAReaderThatWaits) {
+  const ToCsvCase c = RowsOfManyChunks(2);
+  const DataFile file(c.file);
+  OutFolder out;
+  const ProcessorsLimit limit(4);
+  const std::string command = Quoted(VXTXT_PATH) + " to-csv " + Quoted(file.path()) +
+                              " | (sleep 0.5; cat) >" + Quoted(out.Path("out.csv"));
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(FirstDifference(WrittenBytes(out.Path("out.csv")), c.csv), "");
 }
 
 // An OUT that names the file it reads, by any name, gets the whole CSV: it
@@ -173,7 +201,7 @@ TEST(VxtxtToCsv, WritesOverTheFileItReadsOnlyOnceItIsRead) {
     std::filesystem::create_hard_link(path, link);
     const ProcessorsLimit limit(1);
     EXPECT_EQ(RunVxtxt({"to-csv", path, name}), (VxtxtRun{0, "", ""}));
-    EXPECT_EQ(WrittenBytes(path), c.csv) << name;
+    EXPECT_EQ(FirstDifference(WrittenBytes(path), c.csv), "") << name;
   }
 }
 
@@ -551,7 +579,7 @@ TEST(VxtxtCsv, ExportedFilesComeBackByteForByte) {
     const VxtxtRun fromCsv = RunVxtxt(
         {"from-csv", out.Path("file.csv"), out.Path("back.dat"), "--strict", "--title", mainTitle});
     ASSERT_EQ(fromCsv, (VxtxtRun{0, "", ""}));
-    ASSERT_EQ(EscapeString(WrittenBytes(out.Path("back.dat"))), EscapeString(bytes));
+    ASSERT_EQ(FirstDifference(WrittenBytes(out.Path("back.dat")), bytes), "");
   }
 }
 
@@ -607,7 +635,8 @@ TEST(VxtxtFromCsv, RecordsReadAlikeWhereverTheBufferEnds) {
     for (std::size_t at; (at = run.err.find(file.path())) != std::string::npos;)
       run.err.replace(at, file.path().size(), awayFile.path());
     ASSERT_EQ(run, awayRun) << "byte " << last << " of " << EscapeString(across);
-    ASSERT_EQ(WrittenBytes(out.Path("edge.dat")), WrittenBytes(out.Path("away.dat")))
+    ASSERT_EQ(
+        FirstDifference(WrittenBytes(out.Path("edge.dat")), WrittenBytes(out.Path("away.dat"))), "")
         << "byte " << last;
   }
 }
