@@ -157,9 +157,12 @@ class CsvOfRows::Team {
   }
 
   // Until every slice of the batch started last is made and no thread
-  // looks at it any more.
+  // looks at it any more; the caller makes the slices that no thread has
+  // taken yet meanwhile.
   void Wait() {
     std::unique_lock<std::mutex> lock(mutex_);
+    if (batch_ != nullptr && slicesLeft_ > 0)
+      MakeSlices(lock);
     done_.wait(lock, [this] { return slicesLeft_ == 0 && working_ == 0; });
   }
 
@@ -172,19 +175,25 @@ class CsvOfRows::Team {
       if (stop_)
         return;
       seen = generation_;
-      Batch& batch = *batch_;
-      ++working_;
-      lock.unlock();
-      const std::size_t count = batch.sliceCount();
-      std::size_t made = 0;
-      for (std::size_t s; (s = nextSlice_.fetch_add(1, std::memory_order_relaxed)) < count; ++made)
-        batch.FormatSlice(s, width_);
-      lock.lock();
-      slicesLeft_ -= made;
-      --working_;
-      if (slicesLeft_ == 0 && working_ == 0)
-        done_.notify_one();
+      MakeSlices(lock);
     }
+  }
+
+  // Takes the batch's slices one after another until none is left, with
+  // `lock` held on entry and on return, not while it makes them.
+  void MakeSlices(std::unique_lock<std::mutex>& lock) {
+    Batch& batch = *batch_;
+    ++working_;
+    lock.unlock();
+    const std::size_t count = batch.sliceCount();
+    std::size_t made = 0;
+    for (std::size_t s; (s = nextSlice_.fetch_add(1, std::memory_order_relaxed)) < count; ++made)
+      batch.FormatSlice(s, width_);
+    lock.lock();
+    slicesLeft_ -= made;
+    --working_;
+    if (slicesLeft_ == 0 && working_ == 0)
+      done_.notify_one();
   }
 
   const int width_;
