@@ -63,20 +63,21 @@ std::string HeaderName(const char* title, const char* unwrittenTitle) {
 // A chunk of rows, read into columns of their own, and its text, made a
 // slice of kSliceRows rows at a time into each slice's own buffer.
 struct CsvOfRows::Batch {
+  // Every buffer allocated here, none later on a thread; the text's are
+  // not touched, so that only the pages written become the process's.
   Batch(std::size_t rowCapacity, int width) : capacity(rowCapacity) {
     for (int c = 0; c < width; ++c)
       columns[c].reset(new double[capacity]);
     slices.resize((capacity + kSliceRows - 1) / kSliceRows);
+    for (Slice& slice : slices)
+      slice.text.reset(new char[kSliceRows * kRowMax]);
   }
 
   std::size_t sliceCount() const { return (rows + kSliceRows - 1) / kSliceRows; }
 
-  // The rows of slice `s` as CSV lines, into its buffer (which is allocated
-  // untouched, so that only the pages written become the process's).
+  // The rows of slice `s` as CSV lines, into its buffer.
   void FormatSlice(std::size_t s, int width) {
     Slice& slice = slices[s];
-    if (!slice.text)
-      slice.text.reset(new char[kSliceRows * kRowMax]);
     const std::size_t begin = s * kSliceRows;
     const std::size_t end = begin + kSliceRows < rows ? begin + kSliceRows : rows;
     char* at = slice.text.get();

@@ -22,7 +22,8 @@ class CsvOfRows {
   // column titles make the header row, a title no line wrote
   // (`unwrittenTitle`) an empty name; every number is the shortest text
   // that reads back to the same double. `processors`: the threads that may
-  // work on it, the caller's among them.
+  // work on it, the caller's among them. Its few megabytes of buffers are
+  // allocated here: std::bad_alloc when they cannot be.
   CsvOfRows(vxformat::RowStream& rows, const vxformat::HeaderInfo& info, const char* unwrittenTitle,
             unsigned processors);
   ~CsvOfRows();

@@ -30,6 +30,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -273,7 +275,14 @@ int CsvOfFile(std::FILE* file, const CommandLine& line) {
   const ReadOutcome outcome = rows.Start(kUnwrittenTitle, header);
   if (outcome != ReadOutcome::kRead)
     return CsvReadEnd(path, outcome, errno);
-  CsvOfRows csv(rows, header, kUnwrittenTitle, vxformat::UsableProcessors());
+  std::unique_ptr<CsvOfRows> made;
+  try {
+    made = std::make_unique<CsvOfRows>(rows, header, kUnwrittenTitle, vxformat::UsableProcessors());
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "vxtxt: %s: no memory for the CSV's chunks of rows\n", path);
+    return kUsage;
+  }
+  CsvOfRows& csv = *made;
   const std::size_t first = csv.ReadFirst();
   if (rows.failed())
     return CsvReadEnd(path, ReadOutcome::kReadError, csv.readError());
