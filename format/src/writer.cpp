@@ -23,24 +23,29 @@ void WritePair(std::uint32_t n, char* out) {
   std::memcpy(out, kDigitPairs + 2 * n, 2);
 }
 
-// The decimal digits of n, without leading zeros ("0" for zero). The ten
-// digits at most go right-aligned into a scratch of their own and out in
-// one copy of fixed size: 16 bytes at `out` are written.
+int DigitCount(std::uint32_t n) {
+  int count = 1;
+  for (; n >= 100; n /= 100)
+    count += 2;
+  return count + (n >= 10 ? 1 : 0);
+}
+
+// The decimal digits of n, without leading zeros ("0" for zero), written
+// from the last one back, each byte stored once where it stays: a copy out
+// of a scratch would read the bytes just stored, which the processor then
+// waits for.
 char* WriteUnsigned(std::uint32_t n, char* out) {
-  char digits[32];
-  char* first = digits + 16;
+  char* const end = out + DigitCount(n);
+  char* at = end;
   for (; n >= 100; n /= 100) {
-    first -= 2;
-    WritePair(n % 100, first);
+    at -= 2;
+    WritePair(n % 100, at);
   }
-  if (n >= 10) {
-    first -= 2;
-    WritePair(n, first);
-  } else {
-    *--first = static_cast<char>('0' + n);
-  }
-  std::memcpy(out, first, 16);
-  return out + (digits + 16 - first);
+  if (n >= 10)
+    WritePair(n, at - 2);
+  else
+    at[-1] = static_cast<char>('0' + n);
+  return end;
 }
 
 // The six decimals of n < 10^6, leading zeros kept.
