@@ -17,8 +17,8 @@ import subprocess
 import tempfile
 
 from bench import BenchError, ExternalCall, Figure, Floor, Found, LibraryCall, NetOf, Overhead, \
-    PeerOverPeer, Program, Reader, Target, WithinFloor, Workload, export_data_digest, fingerprint, \
-    peak_rss_mib, run_process, run_process_told
+    PeerOverPeer, Program, Reader, Target, WithinFloor, Workload, data_digest, export_data_digest, \
+    fingerprint, peak_rss_mib, run_process, run_process_told
 
 MIB = 1024 * 1024
 # The files here hold a main title and two column titles.
@@ -98,6 +98,31 @@ class Setup:
                          *wheels])
             self.varlomet_interpreter = python
         return self.varlomet_interpreter
+
+    def export_csv(self, rows):
+        """The %f file of `rows` as vxtxt to-csv writes it, made once: the
+        CSV that from-csv reads back into the same file."""
+        path = os.path.join(self.bench_folder(), f"export-{rows}.csv")
+        if not os.path.exists(path) or os.path.getsize(path) == 0:
+            run_process([self.binary("vxtxt"), "to-csv", self.export_file(rows), path + ".part"])
+            os.replace(path + ".part", path)
+        return path
+
+    # The vxtxt that the CSV rows compare with: main before to-csv read in
+    # chunks, built by bench/run from that commit's files into the build
+    # folder (bench/reference-COMMIT).
+
+    def reference_commit(self):
+        return REFERENCE_COMMIT
+
+    def reference_vxtxt(self):
+        return os.path.join(self.bench_folder(), f"reference-{REFERENCE_COMMIT}", "src", "build",
+                            "native", "bin", "vxtxt")
+
+    def reference_available(self):
+        if not os.path.exists(self.reference_vxtxt()):
+            return f"{self.reference_vxtxt()} is not built (bench/run builds it)"
+        return None
 
     # The readers.
 
@@ -184,6 +209,10 @@ class Setup:
 
 
 PEERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "peers")
+# The commit whose vxtxt the CSV rows compare with; bench/run builds it.
+REFERENCE_COMMIT = "3a59b01"
+TO_CSV_REFERENCE = f"vxtxt to-csv of {REFERENCE_COMMIT} (whole process)"
+FROM_CSV_REFERENCE = f"vxtxt from-csv of {REFERENCE_COMMIT} (whole process)"
 VXTXT_ONE = "vxtxt info on one processor (taskset)"
 FREAD_ALL = "data.table::fread, all threads (the call)"
 FREAD_ONE = "data.table::fread, one thread (the call)"
@@ -612,9 +641,81 @@ def growth_figure(setup, rounds=3):
     return Figure(f"growth of vxtxt info, medians of {rounds} interleaved rounds", measure)
 
 
+class CsvCommand(Reader):
+    """vxtxt to-csv FILE OUT or from-csv CSV OUT --title Title, timed as the
+    whole process; OUT is removed before each run (outside the time), and
+    what it found is the digest of OUT's bytes, its lines as its rows."""
+
+    def __init__(self, name, vxtxt, command):
+        super().__init__(name)
+        self.vxtxt = vxtxt
+        self.command = command
+
+    def out(self, path):
+        return f"{path}.{self.command}-{os.path.basename(os.path.dirname(self.vxtxt()))}"
+
+    def argv(self, path):
+        options = ["--title", "Title"] if self.command == "from-csv" else []
+        return [self.vxtxt(), self.command, path, self.out(path)] + options
+
+    def run(self, path):
+        out = self.out(path)
+        if os.path.exists(out):
+            os.remove(out)
+        seconds, _ = run_process(self.argv(path))
+        with open(out, "rb") as file:
+            rows, digest = data_digest(file.read())
+        os.remove(out)
+        return seconds, Found(rows, {"bytes": digest})
+
+    def peak(self, path):
+        peak = peak_rss_mib(self.argv(path))
+        os.remove(self.out(path))
+        return peak
+
+
+def csv_workloads(setup):
+    """to-csv and from-csv of the reader's %f file against the vxtxt of the
+    reference commit, whose bytes they must write to the bit."""
+    rows = setup.rows
+    ours = lambda: setup.binary("vxtxt")
+    reference = setup.reference_vxtxt
+    return [
+        Workload(f"vxtxt to-csv, {millions(rows)} rows of the export's %f format",
+                 lambda: setup.export_file(rows), CsvCommand("vxtxt to-csv (whole process)", ours,
+                                                             "to-csv"),
+                 [CsvCommand(TO_CSV_REFERENCE, reference, "to-csv")],
+                 [Target(f"3x the to-csv of {REFERENCE_COMMIT}", [TO_CSV_REFERENCE], 3)],
+                 setup.reference_available),
+        Workload(f"vxtxt from-csv, the CSV of {millions(rows)} rows of the %f format",
+                 lambda: setup.export_csv(rows), CsvCommand("vxtxt from-csv (whole process)", ours,
+                                                            "from-csv"),
+                 [CsvCommand(FROM_CSV_REFERENCE, reference, "from-csv")], [],
+                 setup.reference_available),
+    ]
+
+
+def csv_memory_figure(setup):
+    """Peak memory of to-csv on files of 5 M and 20 M rows, ours and the
+    reference's: ours must not grow with the file."""
+
+    def measure():
+        lines = []
+        for rows in (5_000_000, 20_000_000):
+            path = setup.export_file(rows)
+            ours = CsvCommand("vxtxt to-csv", lambda: setup.binary("vxtxt"), "to-csv").peak(path)
+            theirs = CsvCommand("reference", setup.reference_vxtxt, "to-csv").peak(path)
+            lines.append((f"vxtxt to-csv, {millions(rows)} rows", f"{ours:.1f} MiB",
+                          f"{REFERENCE_COMMIT}: {theirs:.1f} MiB"))
+        return lines
+
+    return Figure("peak memory of vxtxt to-csv (GNU time)", measure, setup.reference_available)
+
+
 def workloads(setup, growth):
-    rows = (reader_workloads(setup) + python_package_workloads(setup) + host_workloads(setup) +
-            [memory_figure(setup), varlomet_memory_figure(setup), callgrind_figure(setup)])
+    rows = (reader_workloads(setup) + csv_workloads(setup) + python_package_workloads(setup) +
+            host_workloads(setup) + [memory_figure(setup), csv_memory_figure(setup),
+                                     varlomet_memory_figure(setup), callgrind_figure(setup)])
     if growth:
         rows.append(growth_figure(setup))
     return rows

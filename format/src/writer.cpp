@@ -13,17 +13,46 @@ namespace vxformat {
 
 namespace {
 
-// The decimal digits of n, without leading zeros ("0" for zero).
-char* WriteUnsigned(std::uint32_t n, char* out) {
-  return std::to_chars(out, out + 10, n).ptr;
+// "00" to "99", so that digits go two at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+void WritePair(std::uint32_t n, char* out) {
+  std::memcpy(out, kDigitPairs + 2 * n, 2);
 }
 
-// The six decimals of n < 10^6, leading zeros kept: the digits after the
-// leading 1 of 10^6 + n.
+int DigitCount(std::uint32_t n) {
+  int count = 1;
+  for (; n >= 100; n /= 100)
+    count += 2;
+  return count + (n >= 10 ? 1 : 0);
+}
+
+// The decimal digits of n, without leading zeros ("0" for zero), written
+// from the last one back, each byte stored once where it stays: a copy out
+// of a scratch would read the bytes just stored, which the processor then
+// waits for.
+char* WriteUnsigned(std::uint32_t n, char* out) {
+  char* const end = out + DigitCount(n);
+  char* at = end;
+  for (; n >= 100; n /= 100) {
+    at -= 2;
+    WritePair(n % 100, at);
+  }
+  if (n >= 10)
+    WritePair(n, at - 2);
+  else
+    at[-1] = static_cast<char>('0' + n);
+  return end;
+}
+
+// The six decimals of n < 10^6, leading zeros kept.
 char* WriteSixDecimals(std::uint32_t n, char* out) {
-  char digits[7];
-  std::to_chars(digits, digits + sizeof digits, 1000000 + n);
-  std::memcpy(out, digits + 1, 6);
+  WritePair(n / 10000, out);
+  WritePair(n / 100 % 100, out + 2);
+  WritePair(n % 100, out + 4);
   return out + 6;
 }
 
@@ -190,9 +219,26 @@ void DataFileWriter::WriteBuffer() {
   used_ = 0;
 }
 
+// The text a run between line feeds at a time, each line feed by Char.
 void DataFileWriter::Text(std::string_view text) {
-  for (char c : text)
-    Char(c);
+  while (!text.empty()) {
+    const std::size_t lineFeed = text.find('\n');
+    const std::string_view run = text.substr(0, lineFeed);
+    for (std::size_t done = 0; done < run.size();) {
+      Room(1);
+      const std::size_t room = kBufferSize - used_;
+      const std::size_t part = run.size() - done < room ? run.size() - done : room;
+      std::memcpy(buffer_ + used_, run.data() + done, part);
+      if (readBack_)
+        readBack_->Written(run.substr(done, part));
+      used_ += part;
+      done += part;
+    }
+    if (lineFeed == std::string_view::npos)
+      return;
+    Char('\n');
+    text.remove_prefix(lineFeed + 1);
+  }
 }
 
 // A line feed is written as CR LF and ends a line as the reader sees it.

@@ -122,20 +122,6 @@ TEST(ReadFault, AFileThatCannotBeReadAgainFromItsStartIsAReadError) {
   std::fclose(pipeStream);
 }
 
-// Gives an open file new content, shorter or longer than the old.
-// A stream that was read from must seek before it is written to.
-bool Rewrite(std::FILE* file, const std::string& bytes) {
-  if (std::fseek(file, 0, SEEK_SET) != 0)
-    return false;
-#ifdef _WIN32
-  const bool emptied = _chsize(_fileno(file), 0) == 0;
-#else
-  const bool emptied = ftruncate(fileno(file), 0) == 0;
-#endif
-  return emptied && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-         std::fflush(file) == 0;
-}
-
 struct ChangeCase {
   const char* what;
   std::string before;  // what the scan reads
@@ -176,7 +162,7 @@ TEST(ReadFault, AFileThatChangedBetweenThePassesGivesTheRowsItHas) {
     SCOPED_TRACE(testing::PrintToString(c));
     vxformat_testing::ReadSettings tuning;
     bool rewritten = false;
-    tuning.betweenPasses = [&](std::FILE* file) { rewritten = Rewrite(file, c.after); };
+    tuning.betweenPasses = [&](std::FILE* file) { rewritten = RewriteFile(file, c.after); };
     const ImportRead read = ReadAsImport(c.before, tuning);
     ASSERT_TRUE(rewritten);
     EXPECT_EQ(read.outcome, ReadOutcome::kRead);
@@ -269,7 +255,7 @@ TEST(ReadFault, AFileChangedBetweenThePassesReadsInPartsAsInOnePiece) {
           return;
         }
 #endif
-        changed = Rewrite(file, c.after);
+        changed = RewriteFile(file, c.after);
       };
       reads[k] = ReadAsImport(before, tuning);
       ASSERT_TRUE(changed);

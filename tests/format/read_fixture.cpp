@@ -1,5 +1,6 @@
 #include "read_fixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -8,6 +9,12 @@
 #include <iterator>
 #include <random>
 #include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 using vxformat::ColumnArrays;
 using vxformat::HeaderInfo;
@@ -122,6 +129,19 @@ ImportRead ReadStored(std::string_view bytes, Pass pass) {
 
 }  // namespace
 
+// A stream that was read from must seek before it is written to.
+bool RewriteFile(std::FILE* file, const std::string& bytes) {
+  if (std::fseek(file, 0, SEEK_SET) != 0)
+    return false;
+#ifdef _WIN32
+  const bool emptied = _chsize(_fileno(file), 0) == 0;
+#else
+  const bool emptied = ftruncate(fileno(file), 0) == 0;
+#endif
+  return emptied && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+         std::fflush(file) == 0;
+}
+
 ImportRead ReadBytesAsImport(std::string_view bytes, const vxformat_testing::ReadSettings& tuning) {
   return ReadStored(bytes, [&](std::FILE* file, const std::string& path, ImportRead& read) {
     // Named, as the import names its file: a large one reads in parts.
@@ -138,6 +158,48 @@ ImportRead ReadBytesAsImport(std::string_view bytes, const vxformat_testing::Rea
     read.x = Rows(columns.x(), read.stored);
     read.y = Rows(columns.y(), read.stored);
     read.z = Rows(columns.z(), read.stored);
+  });
+}
+
+ImportRead ReadBytesAsRows(std::string_view bytes, const std::vector<std::size_t>& chunks,
+                           const vxformat_testing::ReadSettings& tuning) {
+  return ReadStored(bytes, [&](std::FILE* file, const std::string& path, ImportRead& read) {
+    vxformat_testing::ReadSettings named = tuning;
+    if (named.path == nullptr)
+      named.path = path.c_str();
+    const std::unique_ptr<vxformat::RowStream> rows = vxformat_testing::MakeRowStream(file, named);
+    read.outcome = rows->Start(kUnwritten, read.info);
+    read.scanResult = read.outcome == ReadOutcome::kNotInFormat ? 0 : 1;
+    if (read.outcome != ReadOutcome::kRead)
+      return;
+    // The stream stands at the file's start, where the change leaves it.
+    if (tuning.betweenPasses) {
+      tuning.betweenPasses(file);
+      std::fseek(file, 0, SEEK_SET);
+    }
+    std::vector<double> x(read.info.dataLineCount + 1);
+    std::vector<double> y(x.size());
+    std::vector<double> z(read.info.hasZ ? x.size() : 0);
+    for (std::size_t call = 0;; ++call) {
+      const std::size_t most = chunks[call % chunks.size()];
+      const std::size_t at = read.stored;
+      const std::size_t got = rows->Read(&x[at], &y[at], read.info.hasZ ? &z[at] : nullptr,
+                                         std::min(most, x.size() - at));
+      read.stored += got;
+      if (got < most)
+        break;
+    }
+    if (rows->failed())
+      read.outcome = ReadOutcome::kReadError;
+    if (read.stored < static_cast<std::size_t>(read.info.dataLineCount))
+      read.info.dataLineCount = static_cast<std::int32_t>(read.stored);
+    if (read.stored == 0) {
+      read.info.hasZ = false;
+      read.info.valueCount = 2;
+    }
+    read.x = Rows(x.data(), read.stored);
+    read.y = Rows(y.data(), read.stored);
+    read.z = read.info.hasZ ? Rows(z.data(), read.stored) : std::vector<double>();
   });
 }
 

@@ -64,6 +64,10 @@ bool ReadBytes(const std::filesystem::path& path, std::string& bytes);
 // Writes a whole file; false when it cannot be written.
 bool WriteBytes(const std::filesystem::path& path, std::string_view bytes);
 
+// Gives an open file new content, shorter or longer than the old, as
+// another program might between the passes; false when it cannot.
+bool RewriteFile(std::FILE* file, const std::string& bytes);
+
 // Every title field given the starting content kUnwritten.
 void FillTitles(vxformat::HeaderInfo& info);
 
@@ -76,6 +80,12 @@ ImportRead ReadBytesAsImport(std::string_view bytes,
 // more than the scan counted.
 ImportRead ReadBytesWithCapacity(std::string_view bytes, std::size_t rowCapacity,
                                  const vxformat_testing::ReadSettings& tuning = {});
+
+// The bytes read as to-csv reads them: a RowStream's scan, then its rows a
+// few at a time, the calls asking for each of `chunks` rows in turn. The
+// rows read stand for the count, as an import's read leaves it.
+ImportRead ReadBytesAsRows(std::string_view bytes, const std::vector<std::size_t>& chunks,
+                           const vxformat_testing::ReadSettings& tuning = {});
 
 // The line parsers that this build and this CPU have, the scalar one
 // first, and each one's name.

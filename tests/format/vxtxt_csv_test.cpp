@@ -3,7 +3,11 @@
 // through CSV and back byte for byte.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -42,6 +46,19 @@ class OutFolder {
  private:
   std::filesystem::path path_;
 };
+
+// Where two long texts first differ, a few bytes of each from there ("" when
+// they do not): a diff of megabytes would take the test's memory.
+std::string FirstDifference(const std::string& got, const std::string& expected) {
+  if (got == expected)
+    return "";
+  std::size_t at = 0;
+  while (at < got.size() && at < expected.size() && got[at] == expected[at])
+    ++at;
+  return "at byte " + std::to_string(at) + " of " + std::to_string(got.size()) + " (expected " +
+         std::to_string(expected.size()) + "): " + EscapeString(got.substr(at, 60)) +
+         ", expected " + EscapeString(expected.substr(at, 60));
+}
 
 // Rows enough to fill the writer's block several times, each of another
 // length, so that block ends fall anywhere in a row.
@@ -84,7 +101,107 @@ TEST(VxtxtToCsv, WritesTheRowsAnImportReads) {
     OutFolder out;
     EXPECT_EQ(RunVxtxt({"to-csv", file.path(), out.Path("out.csv")}), (VxtxtRun{0, "", ""}))
         << c.name;
-    EXPECT_EQ(WrittenBytes(out.Path("out.csv")), c.csv) << c.name;
+    EXPECT_EQ(FirstDifference(WrittenBytes(out.Path("out.csv")), c.csv), "") << c.name;
+  }
+}
+
+// The processors that this thread, and the programs it starts, may use:
+// the first `count` of those it had, until the limit goes.
+class ProcessorsLimit {
+ public:
+  explicit ProcessorsLimit(int count) {
+    sched_getaffinity(0, sizeof had_, &had_);
+    cpu_set_t fewer;
+    CPU_ZERO(&fewer);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu) {
+      if (CPU_ISSET(cpu, &had_)) {
+        CPU_SET(cpu, &fewer);
+        ++taken;
+      }
+    }
+    sched_setaffinity(0, sizeof fewer, &fewer);
+  }
+  ~ProcessorsLimit() { sched_setaffinity(0, sizeof had_, &had_); }
+  ProcessorsLimit(const ProcessorsLimit&) = delete;
+  ProcessorsLimit& operator=(const ProcessorsLimit&) = delete;
+
+ private:
+  cpu_set_t had_;
+};
+
+std::string ShortestOf(const std::string& text) {
+  double value = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  char shortest[64];
+  return std::string(shortest, std::to_chars(shortest, shortest + sizeof shortest, value).ptr);
+}
+
+// Rows enough for many of the chunks that to-csv reads and makes the text
+// of on one, two and four processors (and on all of them, in slices), each
+// row its own values, some of them of more digits than six decimals hold,
+// with lines that are no row among them.
+ToCsvCase RowsOfManyChunks(int width) {
+  ToCsvCase c{width == 3 ? "three columns of many chunks" : "many chunks", "\"Run\"\n", ""};
+  c.csv =
+      width == 3 ? "Untitled (X),Untitled (Y),Untitled (Z)\r\n" : "Untitled (X),Untitled (Y)\r\n";
+  for (int row = 0; row < 70000; ++row) {
+    const std::string values[] = {
+        std::to_string(row) + "." + std::to_string(row % 1000),
+        "-" + std::to_string(row % 7919) + ".0123456789" + std::to_string(row % 10),
+        std::to_string(row * 7) + ".000001"};
+    for (int v = 0; v < width; ++v) {
+      c.file += (v > 0 ? "\t" : "") + values[v];
+      c.csv += (v > 0 ? "," : "") + ShortestOf(values[v]);
+    }
+    c.file += row % 1000 == 999 ? "\ntext, no row\n" : "\n";
+    c.csv += "\r\n";
+  }
+  return c;
+}
+
+TEST(VxtxtToCsv, WritesTheRowsOfEveryChunkInOrderOnAnyProcessors) {
+  for (int width : {2, 3}) {
+    const ToCsvCase c = RowsOfManyChunks(width);
+    const DataFile file(c.file);
+    for (int processors : {1, 2, 4, CPU_SETSIZE}) {
+      const ProcessorsLimit limit(processors);
+      OutFolder out;
+      EXPECT_EQ(RunVxtxt({"to-csv", file.path(), out.Path("out.csv")}), (VxtxtRun{0, "", ""}));
+      ASSERT_EQ(FirstDifference(WrittenBytes(out.Path("out.csv")), c.csv), "")
+          << c.name << " on " << processors << " processors";
+    }
+  }
+}
+
+// Into a pipe whose reader waits before it reads anything, so that the
+// writing of the first chunks stops while the next are read and made: no
+// chunk's text is made again before it is written.
+TEST(VxtxtToCsv, WritesEveryChunkWholeToAReaderThatWaits) {
+  const ToCsvCase c = RowsOfManyChunks(2);
+  const DataFile file(c.file);
+  OutFolder out;
+  const ProcessorsLimit limit(4);
+  const std::string command = Quoted(VXTXT_PATH) + " to-csv " + Quoted(file.path()) +
+                              " | (sleep 0.5; cat) >" + Quoted(out.Path("out.csv"));
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(FirstDifference(WrittenBytes(out.Path("out.csv")), c.csv), "");
+}
+
+// An OUT that names the file it reads, by any name, gets the whole CSV: it
+// is emptied only once every row is read.
+TEST(VxtxtToCsv, WritesOverTheFileItReadsOnlyOnceItIsRead) {
+  const ToCsvCase c = RowsOfManyChunks(2);
+  OutFolder out;
+  const std::string path = out.Path("run.dat");
+  const std::string link = out.Path("link.dat");
+  for (const std::string& name : {path, link}) {
+    ASSERT_TRUE(WriteBytes(path, c.file));
+    std::error_code error;
+    std::filesystem::remove(link, error);
+    std::filesystem::create_hard_link(path, link);
+    const ProcessorsLimit limit(1);
+    EXPECT_EQ(RunVxtxt({"to-csv", path, name}), (VxtxtRun{0, "", ""}));
+    EXPECT_EQ(FirstDifference(WrittenBytes(path), c.csv), "") << name;
   }
 }
 
@@ -103,7 +220,19 @@ TEST(VxtxtToCsv, TellsWhatItCannotDo) {
     EXPECT_EQ(RunVxtxt({"to-csv", noData.path(), outPath}), (VxtxtRun{5, "", told})) << bytes;
     EXPECT_TRUE(out.Names().empty()) << bytes;
   }
+  // A file that no read gives its bytes (the process's own memory, where
+  // its first page is never mapped).
+  EXPECT_EQ(RunVxtxt({"to-csv", "/proc/self/mem", out.Path("mem.csv")}),
+            (VxtxtRun{2, "", "vxtxt: cannot read /proc/self/mem: Input/output error\n"}));
+  EXPECT_TRUE(out.Names().empty());
   const DataFile file("\"Run\"\n1 2\n");
+  // A full disk, as OUT and as standard output, with as many rows as
+  // every processor gets some: the write fails on a thread of its own.
+  const DataFile many(RowsOfManyChunks(2).file);
+  EXPECT_EQ(RunVxtxt({"to-csv", many.path(), "/dev/full"}),
+            (VxtxtRun{2, "", "vxtxt: cannot write /dev/full: No space left on device\n"}));
+  EXPECT_EQ(RunVxtxt({"to-csv", many.path()}, nullptr, "/dev/full"),
+            (VxtxtRun{2, "", "vxtxt: cannot write standard output: No space left on device\n"}));
   const std::string nowhere = out.Path("missing") + "/out.csv";
   EXPECT_EQ(RunVxtxt({"to-csv", file.path(), nowhere}),
             (VxtxtRun{2, "", "vxtxt: cannot write " + nowhere + ": No such file or directory\n"}));
@@ -233,6 +362,19 @@ const FromCsvCase kFromCsvCases[] = {
      {},
      "\"Untitled (MAIN)\"\r\n\"a\"\r\n\"b\"\r\n1.000000\t2.000000\t\r\n3.000000\tx\t\r\n\r\n",
      {"line 3, column 2: \"x\" is text: written as it is, it reads back as 0"}},
+    // A line break in quotes is a line of the CSV: the lines after it
+    // are told by their own numbers.
+    {"line breaks in quoted cells",
+     "a,b\n\"1\n\",x\n3,y\n\"q\r\nr\",4\n5,z\n",
+     {},
+     "\"Untitled "
+     "(MAIN)\"\r\n\"a\"\r\n\"b\"\r\n1\r\n\tx\t\r\n3.000000\ty\t\r\nq\r\r\nr\t4.000000\t\r\n"
+     "5.000000\tz\t\r\n\r\n",
+     {"line 2, column 1: \"1\\n\" holds a line break, which ends the data line",
+      "line 4, column 2: \"y\" is text: written as it is, it reads back as 0",
+      "line 5, column 1: \"q\\r\\nr\" holds a line break, which ends the data line",
+      "line 7, column 1: the row reads back as another row: a line before it that an import skips "
+      "or reads as more rows moves it"}},
     {"a Ctrl-Z in the main title",
      "a,b\n1,2\n",
      {"--title", "T\x1a"},
@@ -377,7 +519,7 @@ TEST(VxtxtFromCsv, RefusesACsvThatIsNotOfTwoOrThreeColumns) {
 // decimals (the export's) below 2^33, where six decimals always tell one
 // double from its neighbours, integers up to 2^53, titled and untitled
 // columns anywhere in the worksheet.
-std::string ExportedFile(std::mt19937_64& random, std::string& mainTitle) {
+std::string ExportedFile(std::mt19937_64& random, std::string& mainTitle, int rows = 0) {
   const DataFile scratch("");
   std::FILE* file = std::fopen(scratch.path().c_str(), "wb");
   DataFileWriter writer(file);
@@ -394,7 +536,8 @@ std::string ExportedFile(std::mt19937_64& random, std::string& mainTitle) {
   const int first = static_cast<int>(random() % 6);
   for (int c = 0; c < columns; ++c)
     writer.ColumnTitleLine(random() % 3 == 0 ? "" : title(30), first + c);
-  const int rows = 1 + static_cast<int>(random() % 200);
+  if (rows == 0)
+    rows = 1 + static_cast<int>(random() % 200);
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       const std::int64_t units =
@@ -425,7 +568,8 @@ TEST(VxtxtCsv, ExportedFilesComeBackByteForByte) {
   std::mt19937_64 random(1105);
   for (int i = 0; i < 40; ++i) {
     std::string mainTitle;
-    const DataFile exported(ExportedFile(random, mainTitle));
+    // The first of more rows than to-csv's chunks and from-csv's batches.
+    const DataFile exported(ExportedFile(random, mainTitle, i == 0 ? 30000 : 0));
     std::string bytes;
     ASSERT_TRUE(ReadBytes(exported.path(), bytes));
     SCOPED_TRACE("file " + std::to_string(i) + ": " + EscapeString(bytes.substr(0, 300)));
@@ -435,23 +579,75 @@ TEST(VxtxtCsv, ExportedFilesComeBackByteForByte) {
     const VxtxtRun fromCsv = RunVxtxt(
         {"from-csv", out.Path("file.csv"), out.Path("back.dat"), "--strict", "--title", mainTitle});
     ASSERT_EQ(fromCsv, (VxtxtRun{0, "", ""}));
-    ASSERT_EQ(EscapeString(WrittenBytes(out.Path("back.dat"))), EscapeString(bytes));
+    ASSERT_EQ(FirstDifference(WrittenBytes(out.Path("back.dat")), bytes), "");
   }
 }
 
-// A name of a megabyte is quoted by its start and its length, not whole.
+// A name of megabytes is quoted by its start and its length, not whole,
+// one of more bytes than the reader's buffer first holds among them.
 TEST(VxtxtFromCsv, QuotesALongTextByItsStart) {
-  const std::string name(1000000, 'n');
-  const DataFile csv("\"" + name + "\",b\n1,2\n", ".csv");
+  for (std::size_t length : {1000000, 3000000}) {
+    const std::string name(length, 'n');
+    const DataFile csv("\"" + name + "\",b\n1,2\n", ".csv");
+    OutFolder out;
+    const VxtxtRun run = RunVxtxt({"from-csv", csv.path(), out.Path("out.dat")});
+    const std::string start = "\"" + std::string(100, 'n') + "\"";
+    EXPECT_EQ(run, (VxtxtRun{0, "",
+                             Told(csv.path(),
+                                  {"line 1, column 1: " + start + "... (" + std::to_string(length) +
+                                       " characters) is longer "
+                                       "than the 97 characters a title line "
+                                       "holds",
+                                   "line 1, column 2: \"b\" reads back as " + start})}));
+  }
+}
+
+// The reader takes the CSV a block of a mebibyte at a time. Records that
+// cross the end of the first block, at each of their bytes in turn (a CR
+// before its LF, a quote that opens, closes or is doubled, a line break in
+// quotes, a comma), read as the same records further from it do: the same
+// data file, the same lines told. The rows before them are the same rows
+// with more or fewer blanks.
+TEST(VxtxtFromCsv, RecordsReadAlikeWhereverTheBufferEnds) {
+  const std::string across = "3,4\r\n\"5\",6\r\n\"7\"\"8\",9\n\"a\nb\",1\r\n\"x\"y,2\r10,11\n";
+  const std::string tail = "12,13\n14,\"7.0000001\"\n";
+  const std::size_t block = 1 << 20;
+  const auto csvWith = [&](std::size_t blanks) {
+    std::string bytes = "a,b\n";
+    for (int row = 0; row < 2000; ++row)
+      bytes += "1," + std::string(500, ' ') + "2\n";
+    return bytes + "1," + std::string(blanks, ' ') + "2\n" + across + tail;
+  };
+  const std::string away = csvWith(0);
+  ASSERT_LT(away.size(), block);
+  const DataFile awayFile(away, ".csv");
   OutFolder out;
-  const VxtxtRun run = RunVxtxt({"from-csv", csv.path(), out.Path("out.dat")});
-  const std::string start = "\"" + std::string(100, 'n') + "\"";
-  EXPECT_EQ(run, (VxtxtRun{0, "",
-                           Told(csv.path(), {"line 1, column 1: " + start +
-                                                 "... (1000000 characters) is longer "
-                                                 "than the 97 characters a title line "
-                                                 "holds",
-                                             "line 1, column 2: \"b\" reads back as " + start})}));
+  const VxtxtRun awayRun = RunVxtxt({"from-csv", awayFile.path(), out.Path("away.dat")});
+  ASSERT_EQ(awayRun.status, 0) << awayRun.err;
+  ASSERT_NE(awayRun.err, "");
+  const std::size_t acrossAt = away.size() - across.size() - tail.size();
+  for (std::size_t last = 0; last < across.size(); ++last) {
+    // Byte `last` of the records is the last byte of the block.
+    const std::string bytes = csvWith(block - 1 - last - acrossAt);
+    ASSERT_EQ(bytes[block - 1], across[last]);
+    const DataFile file(bytes, ".csv");
+    VxtxtRun run = RunVxtxt({"from-csv", file.path(), out.Path("edge.dat")});
+    for (std::size_t at; (at = run.err.find(file.path())) != std::string::npos;)
+      run.err.replace(at, file.path().size(), awayFile.path());
+    ASSERT_EQ(run, awayRun) << "byte " << last << " of " << EscapeString(across);
+    ASSERT_EQ(
+        FirstDifference(WrittenBytes(out.Path("edge.dat")), WrittenBytes(out.Path("away.dat"))), "")
+        << "byte " << last;
+  }
+}
+
+// A CSV that no read gives its bytes is told so, and writes nothing: the
+// rows before a failed read are not the CSV.
+TEST(VxtxtFromCsv, TellsACsvThatCannotBeRead) {
+  OutFolder out;
+  EXPECT_EQ(RunVxtxt({"from-csv", "/proc/self/mem", out.Path("out.dat")}),
+            (VxtxtRun{2, "", "vxtxt: cannot read /proc/self/mem: Input/output error\n"}));
+  EXPECT_TRUE(out.Names().empty());
 }
 
 // Titles that spell numbers stay titles through CSV and back.

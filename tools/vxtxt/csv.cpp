@@ -8,22 +8,23 @@
 #include "vxformat/read_back.h"
 #include "vxformat/writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 using vxcheck::DecimalText;
 using vxcheck::ParseWrittenNumber;
 using vxcheck::Plural;
 using vxcheck::ShortestText;
-using vxcheck::WriteShortestText;
-using vxformat::ColumnArrays;
 using vxformat::DataFileWriter;
 using vxformat::FormatFixed;
-using vxformat::HeaderInfo;
 using vxformat::IsNumericChar;
 using vxformat::IsThreeValueLine;
 using vxformat::kBlankMarker;
@@ -33,26 +34,6 @@ using vxformat::ParseThreeValues;
 using vxformat::ParseTwoValues;
 
 namespace {
-
-bool NeedsQuotes(std::string_view text) {
-  return text.find_first_of(",\"\r\n") != std::string_view::npos;
-}
-
-std::string Quote(std::string_view text) {
-  std::string quoted = "\"";
-  for (char c : text)
-    quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
-
-// A header name goes in quotes also when it would read as a number, so that
-// from-csv takes the row for a header again.
-std::string HeaderName(const char* title, const char* unwrittenTitle) {
-  if (std::strcmp(title, unwrittenTitle) == 0)
-    return "";
-  double ignored;
-  return NeedsQuotes(title) || ParseWrittenNumber(title, ignored) ? Quote(title) : title;
-}
 
 // A user's text in a message: escaped, and no more than its first
 // characters, with its length, so that a field of megabytes stays a line.
@@ -74,111 +55,152 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
-bool WriteCsv(const HeaderInfo& info, const ColumnArrays& columns, const char* unwrittenTitle,
-              std::FILE* out) {
-  const int width = info.hasZ ? 3 : 2;
-  const char* const titles[] = {info.xTitle, info.yTitle, info.zTitle};
-  std::string text;
-  for (int c = 0; c < width; ++c)
-    text += (c == 0 ? "" : ",") + HeaderName(titles[c], unwrittenTitle);
-  text += "\r\n";
-  bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  // The rows go into a block of their own that is written when full: no
-  // text is made per value.
-  constexpr std::size_t kBlockBytes = 64 * 1024;
-  constexpr std::size_t kRowMax = 3 * (vxcheck::kShortestTextMax + 1) + 2;
-  char block[kBlockBytes];
-  char* at = block;
-  for (std::int32_t row = 0; row < info.dataLineCount; ++row) {
-    if (static_cast<std::size_t>(block + kBlockBytes - at) < kRowMax) {
-      const std::size_t bytes = static_cast<std::size_t>(at - block);
-      written = written && std::fwrite(block, 1, bytes, out) == bytes;
-      at = block;
-    }
-    for (int c = 0; c < width; ++c) {
-      if (c > 0)
-        *at++ = ',';
-      at = WriteShortestText(at, columns.column(static_cast<unsigned>(c))[row]);
-    }
-    *at++ = '\r';
-    *at++ = '\n';
+namespace {
+
+// Bytes the buffer starts with; it doubles for a record that fills it.
+constexpr std::size_t kCsvBlockBytes = 1 << 20;
+
+// The bytes that end an unquoted field.
+struct FieldEnds {
+  bool at[256] = {};
+  constexpr FieldEnds() : at() {
+    at[static_cast<unsigned char>(',')] = true;
+    at[static_cast<unsigned char>('\n')] = true;
+    at[static_cast<unsigned char>('\r')] = true;
   }
-  const std::size_t bytes = static_cast<std::size_t>(at - block);
-  written = written && std::fwrite(block, 1, bytes, out) == bytes;
-  return std::fflush(out) == 0 && written;
+};
+constexpr FieldEnds kFieldEnds;
+
+const char* FieldEnd(const char* p, const char* end) {
+  while (p < end && !kFieldEnds.at[static_cast<unsigned char>(*p)])
+    ++p;
+  return p;
 }
 
-int CsvReader::Get() {
-  if (pos_ == end_) {
-    end_ = std::fread(buffer_, 1, sizeof buffer_, file_);
+}  // namespace
+
+CsvReader::CsvReader(std::FILE* file) : file_(file), buffer_(kCsvBlockBytes) {}
+
+// Keeps the bytes not yet cut into records, at the buffer's start, and
+// reads on after them.
+void CsvReader::Fill() {
+  if (pos_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+    end_ -= pos_;
     pos_ = 0;
-    if (!started_ && end_ >= 3 && std::memcmp(buffer_, "\xef\xbb\xbf", 3) == 0)
-      pos_ = 3;  // the byte-order mark that spreadsheets put before UTF-8
-    started_ = true;
-    if (pos_ == end_)
-      return EOF;
   }
-  return static_cast<unsigned char>(buffer_[pos_++]);
-}
-
-int CsvReader::Peek() {
-  const int c = Get();
-  if (c != EOF)
-    --pos_;
-  return c;
-}
-
-// The rest of a field that opened with a double quote, up to its closing
-// quote; whatever follows that quote before the next comma joins the text.
-bool CsvReader::ReadQuoted(CsvField& field) {
-  field.quoted = true;
-  for (;;) {
-    const int c = Get();
-    if (c == EOF) {
-      error_ = "the quoted field that begins on line " + DecimalText(field.line) +
-               " has no closing double quote";
-      return false;
-    }
-    if (c == '"') {
-      if (Peek() != '"')
-        return true;
-      Get();
-    }
-    line_ += c == '\n';
-    field.text += static_cast<char>(c);
-  }
+  if (end_ == buffer_.size())
+    buffer_.resize(2 * buffer_.size());
+  const std::size_t read = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+  end_ += read;
+  atEnd_ = read == 0;
+  if (std::ferror(file_) && readError_ == 0)
+    readError_ = errno;
+  if (!started_ && end_ >= 3 && std::memcmp(buffer_.data(), "\xef\xbb\xbf", 3) == 0)
+    pos_ = 3;  // the byte-order mark that spreadsheets put before UTF-8
+  started_ = true;
 }
 
 bool CsvReader::Next(std::vector<CsvField>& record) {
-  record.clear();
-  CsvField field;
-  field.line = line_;
-  bool any = false;  // the record has begun
   for (;;) {
-    const int c = Get();
-    if (c == EOF) {
-      if (any)
-        record.push_back(field);
-      return any;
-    }
-    any = true;
-    if (c == '"' && field.text.empty() && !field.quoted) {
-      if (!ReadQuoted(field))
+    switch (CutRecord(record)) {
+      case Cut::kRecord:
+        return true;
+      case Cut::kEnd:
         return false;
-    } else if (c == ',') {
-      record.push_back(field);
-      field = CsvField();
-      field.line = line_;
-    } else if (c == '\n' || c == '\r') {
-      if (c == '\r' && Peek() == '\n')
-        Get();
-      ++line_;
-      record.push_back(field);
-      return true;
-    } else {
-      field.text += static_cast<char>(c);
+      case Cut::kUnclosed:
+        error_ = "the quoted field that begins on line " + DecimalText(record.back().line) +
+                 " has no closing double quote";
+        return false;
+      case Cut::kMore:
+        Fill();
+        break;
     }
   }
+}
+
+// Cuts the record that starts at pos_, or tells that its bytes do not all
+// lie in the buffer yet (kMore, and nothing has moved). A field that opens
+// with a double quote runs to its closing quote, a doubled quote inside
+// standing for one; whatever follows the closing quote before the next
+// comma joins the text. Outside quotes, LF, CR or CR LF ends the record.
+CsvReader::Cut CsvReader::CutRecord(std::vector<CsvField>& record) {
+  record.clear();
+  undone_.clear();
+  const char* const begin = buffer_.data() + pos_;
+  const char* const end = buffer_.data() + end_;
+  const char* p = begin;
+  std::uint64_t line = line_;
+  if (!started_ || (p == end && !atEnd_))
+    return Cut::kMore;
+  if (p == end)
+    return Cut::kEnd;
+  for (;;) {
+    CsvField field;
+    field.line = line;
+    std::string* undone = nullptr;  // the field's own text, once it needs one
+    const char* text = p;           // else its text is the view [text, p)
+    if (p < end && *p == '"') {
+      field.quoted = true;
+      text = ++p;
+      for (;;) {
+        const char* quote = static_cast<const char*>(std::memchr(p, '"', end - p));
+        // A quote that ends the buffer leaves the field open to its end,
+        // where the bytes to come are awaited.
+        if (quote == nullptr) {
+          if (!atEnd_)
+            return Cut::kMore;
+          record.push_back(field);
+          return Cut::kUnclosed;
+        }
+        line += static_cast<std::uint64_t>(std::count(p, quote, '\n'));
+        if (quote + 1 < end && quote[1] == '"') {
+          if (undone == nullptr)
+            undone = &undone_.emplace_back();
+          undone->append(text, quote + 1);
+          p = text = quote + 2;
+          continue;
+        }
+        if (undone != nullptr)
+          undone->append(text, quote);
+        else
+          field.text = std::string_view(text, static_cast<std::size_t>(quote - text));
+        p = text = quote + 1;
+        break;
+      }
+    }
+    const char* const stop = FieldEnd(p, end);
+    if (stop == end && !atEnd_)
+      return Cut::kMore;
+    if (stop > p) {
+      if (field.quoted && undone == nullptr) {
+        undone = &undone_.emplace_back(field.text);
+        text = p;
+      }
+      if (undone != nullptr)
+        undone->append(text, stop);
+      else
+        field.text = std::string_view(text, static_cast<std::size_t>(stop - text));
+    }
+    if (undone != nullptr)
+      field.text = *undone;
+    p = stop;
+    record.push_back(field);
+    if (p == end)
+      break;
+    if (*p == ',') {
+      ++p;
+      continue;
+    }
+    if (*p == '\r' && p + 1 == end && !atEnd_)
+      return Cut::kMore;
+    p += *p == '\r' && p + 1 < end && p[1] == '\n' ? 2 : 1;
+    ++line;
+    break;
+  }
+  pos_ = static_cast<std::size_t>(p - buffer_.data());
+  line_ = line;
+  return Cut::kRecord;
 }
 
 namespace {
@@ -235,6 +257,8 @@ class CsvToDataFile : private vxformat::ReadBackListener {
 
   void Titles(const std::vector<CsvField>* header);
   void Row(const std::vector<CsvField>& record);
+  // A row of cells already made.
+  void Row(const Cell* cells, std::size_t count);
   // The empty line that closes every exported file, then the stream flushed.
   bool Finish() {
     writer_.ClosingLine();
@@ -262,6 +286,7 @@ class CsvToDataFile : private vxformat::ReadBackListener {
   vxformat::ReadBack readBack_;
   const std::vector<CsvField>* header_ = nullptr;
   const std::vector<Cell>* cells_ = nullptr;  // the row being written
+  std::vector<Cell> rowCells_;                // its cells, kept from row to row
   std::size_t rows_ = 0;
   std::size_t problems_ = 0;
 };
@@ -425,8 +450,13 @@ void CsvToDataFile::Row(const std::vector<CsvField>& record) {
   std::vector<Cell> cells;
   for (const CsvField& field : record)
     cells.push_back(MakeCell(field));
-  cells_ = &cells;
-  for (const Cell& cell : cells) {
+  Row(cells.data(), cells.size());
+}
+
+void CsvToDataFile::Row(const Cell* cells, std::size_t count) {
+  rowCells_.assign(cells, cells + count);
+  cells_ = &rowCells_;
+  for (const Cell& cell : rowCells_) {
     if (cell.kind == Cell::kNumber)
       writer_.NumberField(cell.value);
     else
@@ -447,6 +477,124 @@ bool NextRecord(CsvReader& reader, std::vector<CsvField>& record) {
   return false;
 }
 
+// Records and their cells, a batch of them, with texts of their own.
+struct RecordBatch {
+  // Where record r's fields lie in `fields` and `cells`.
+  std::size_t begin(std::size_t r) const { return r == 0 ? 0 : ends[r - 1]; }
+  std::size_t records() const { return ends.size(); }
+
+  std::vector<CsvField> fields;  // every record's, one after the other
+  std::vector<Cell> cells;       // a cell of each field
+  std::vector<std::size_t> ends;
+  std::string texts;  // the fields' texts, which they view
+  bool last = false;  // no record follows: the CSV ended, or the reader stopped
+};
+
+// Reads the CSV a batch of records ahead of the caller, on a thread of its
+// own: while the caller writes the rows of one batch, the next is cut from
+// the CSV and its numbers read. Without a thread, each batch is read when
+// the caller asks for it.
+class RecordsAhead {
+ public:
+  explicit RecordsAhead(CsvReader& reader) : reader_(reader) {
+    try {
+      thread_ = std::thread([this] { Work(); });
+    } catch (const std::system_error&) {
+    }
+  }
+
+  ~RecordsAhead() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable())
+      thread_.join();
+  }
+
+  RecordsAhead(const RecordsAhead&) = delete;
+  RecordsAhead& operator=(const RecordsAhead&) = delete;
+
+  // The next batch, the one before it given back. Once a batch is `last`,
+  // the reader's error() and readFailed() tell how the CSV ended.
+  const RecordBatch& Next() {
+    if (!thread_.joinable()) {
+      Fill(batches_[0]);
+      return batches_[0];
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (held_ >= 0) {
+      ready_[held_] = false;
+      changed_.notify_all();
+    }
+    changed_.wait(lock, [this] { return ready_[next_]; });
+    held_ = next_;
+    next_ ^= 1;
+    return batches_[held_];
+  }
+
+ private:
+  static constexpr std::size_t kRecords = 4096;
+
+  void Work() {
+    for (int b = 0;; b ^= 1) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this, b] { return stop_ || !ready_[b]; });
+        if (stop_)
+          return;
+      }
+      Fill(batches_[b]);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ready_[b] = true;
+      }
+      changed_.notify_all();
+      if (batches_[b].last)
+        return;
+    }
+  }
+
+  void Fill(RecordBatch& batch) {
+    batch.fields.clear();
+    batch.cells.clear();
+    batch.ends.clear();
+    batch.texts.clear();
+    textStarts_.clear();
+    while (batch.ends.size() < kRecords && !batch.last) {
+      batch.last = !NextRecord(reader_, record_);
+      if (batch.last)
+        break;
+      for (const CsvField& field : record_) {
+        textStarts_.push_back(batch.texts.size());
+        batch.texts.append(field.text);
+        batch.fields.push_back({std::string_view(), field.quoted, field.line});
+      }
+      batch.ends.push_back(batch.fields.size());
+    }
+    // The texts are all in place: now they can be viewed.
+    for (std::size_t f = 0; f < batch.fields.size(); ++f) {
+      const std::size_t end = f + 1 < textStarts_.size() ? textStarts_[f + 1] : batch.texts.size();
+      batch.fields[f].text =
+          std::string_view(batch.texts).substr(textStarts_[f], end - textStarts_[f]);
+      batch.cells.push_back(MakeCell(batch.fields[f]));
+    }
+  }
+
+  CsvReader& reader_;
+  std::vector<CsvField> record_;
+  std::vector<std::size_t> textStarts_;
+  RecordBatch batches_[2];
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool ready_[2] = {false, false};
+  int next_ = 0;   // the batch the caller takes next
+  int held_ = -1;  // the batch the caller holds
+  bool stop_ = false;
+  std::thread thread_;
+};
+
 // What to do about a record whose fields semicolons seem to separate, as
 // spreadsheets set to a language with decimal commas write them.
 std::string SemicolonAdvice(const std::vector<CsvField>& record) {
@@ -462,6 +610,13 @@ void Refuse(const CsvImport& request, const std::string& why) {
   std::fprintf(stderr, "vxtxt: %s: %s\n", request.csvPath, why.c_str());
 }
 
+// A read of the CSV failed: what was read is not the whole CSV.
+int CannotRead(const CsvImport& request, const CsvReader& reader) {
+  std::fprintf(stderr, "vxtxt: cannot read %s: %s\n", request.csvPath,
+               std::strerror(reader.readError()));
+  return kCannotOpen;
+}
+
 int CannotWrite(const char* path, int error) {
   std::fprintf(stderr, "vxtxt: cannot write %s: %s\n", path, std::strerror(error));
   return kCannotOpen;
@@ -471,9 +626,17 @@ int CannotWrite(const char* path, int error) {
 int Convert(const CsvImport& request, CsvReader& reader, std::FILE* out) {
   std::vector<CsvField> first;
   if (!NextRecord(reader, first)) {
+    if (reader.readFailed())
+      return CannotRead(request, reader);
     Refuse(request, reader.error().empty() ? "holds no rows" : reader.error());
     return kNotInFormat;
   }
+  // The first record outlives the reader's buffer: its texts are kept.
+  std::vector<std::string> firstTexts;
+  for (const CsvField& field : first)
+    firstTexts.emplace_back(field.text);
+  for (std::size_t c = 0; c < first.size(); ++c)
+    first[c].text = firstTexts[c];
   const std::size_t columns = first.size();
   if (columns != 2 && columns != 3) {
     Refuse(request, "line " + DecimalText(first[0].line) + " has " +
@@ -486,16 +649,28 @@ int Convert(const CsvImport& request, CsvReader& reader, std::FILE* out) {
   file.Titles(header ? &first : nullptr);
   if (!header)
     file.Row(first);
-  std::vector<CsvField> record;
-  while (NextRecord(reader, record)) {
-    if (record.size() != columns) {
-      file.TellCount();
-      Refuse(request, "line " + DecimalText(record[0].line) + " has " +
-                          Plural(record.size(), "field", "fields") + " where the first row has " +
-                          DecimalText(columns) + SemicolonAdvice(record));
-      return kNotInFormat;
+  RecordsAhead ahead(reader);
+  for (bool last = false; !last;) {
+    const RecordBatch& batch = ahead.Next();
+    last = batch.last;
+    for (std::size_t r = 0; r < batch.records(); ++r) {
+      const std::size_t begin = batch.begin(r);
+      const std::size_t count = batch.ends[r] - begin;
+      if (count != columns) {
+        const std::vector<CsvField> record(batch.fields.begin() + begin,
+                                           batch.fields.begin() + batch.ends[r]);
+        file.TellCount();
+        Refuse(request, "line " + DecimalText(record[0].line) + " has " +
+                            Plural(count, "field", "fields") + " where the first row has " +
+                            DecimalText(columns) + SemicolonAdvice(record));
+        return kNotInFormat;
+      }
+      file.Row(&batch.cells[begin], count);
     }
-    file.Row(record);
+  }
+  if (reader.readFailed()) {
+    file.TellCount();
+    return CannotRead(request, reader);
   }
   if (!reader.error().empty()) {
     file.TellCount();

@@ -1,52 +1,59 @@
-// Data files to CSV and back. CSV as RFC 4180 has it: fields separated by
-// commas, a field in double quotes when it holds a comma, a quote or a line
-// break (a quote inside doubled), records ended by CR LF.
+// A CSV as the export writes a data file. CSV as RFC 4180 has it: fields
+// separated by commas, a field in double quotes when it holds a comma, a
+// quote or a line break (a quote inside doubled), records ended by CR LF.
 #ifndef VX_TOOLS_VXTXT_CSV_H
 #define VX_TOOLS_VXTXT_CSV_H
 
-#include "vxformat/column_arrays.h"
-#include "vxformat/datafile.h"
-
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// The rows an import reads, the column titles as the header row (a title no
-// line wrote is an empty name), every number as the shortest text that
-// reads back to the same double. False when the stream fails.
-bool WriteCsv(const vxformat::HeaderInfo& info, const vxformat::ColumnArrays& columns,
-              const char* unwrittenTitle, std::FILE* out);
-
 struct CsvField {
-  std::string text;
+  // The field's text, its quotes taken out: a view of the reader's buffer,
+  // or of a text of the reader's own where doubled quotes were undone, good
+  // until the next record is read.
+  std::string_view text;
   bool quoted = false;
   std::uint64_t line = 0;  // the CSV's line on which the field begins
 };
 
-// Reads a CSV record by record, with the line each field begins on.
+// Reads a CSV record by record, with the line each field begins on. The
+// file is read a block at a time into a buffer that always holds a
+// record's bytes whole, and each record is cut out of it in one walk.
 class CsvReader {
  public:
-  explicit CsvReader(std::FILE* file) : file_(file) {}
+  explicit CsvReader(std::FILE* file);
   CsvReader(const CsvReader&) = delete;
   CsvReader& operator=(const CsvReader&) = delete;
 
-  // The next record; false at the end of the file, or on a field whose
-  // quotes never close (then `error` says so).
+  // The next record; false at the end of the file, on a field whose
+  // quotes never close (then `error` says so), or when a read of the file
+  // fails (then readFailed()).
   bool Next(std::vector<CsvField>& record);
   const std::string& error() const { return error_; }
+  bool readFailed() const { return std::ferror(file_) != 0; }
+  int readError() const { return readError_; }
 
  private:
-  int Get();
-  int Peek();
-  bool ReadQuoted(CsvField& field);
+  enum class Cut { kRecord, kEnd, kMore, kUnclosed };
+
+  Cut CutRecord(std::vector<CsvField>& record);
+  void Fill();
 
   std::FILE* file_;
-  char buffer_[65536];
+  std::vector<char> buffer_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
-  std::uint64_t line_ = 1;
+  bool atEnd_ = false;
   bool started_ = false;
+  std::uint64_t line_ = 1;
+  int readError_ = 0;
+  // The texts of the record's fields that are no view of the buffer; a
+  // deque, so that adding one moves none.
+  std::deque<std::string> undone_;
   std::string error_;
 };
 

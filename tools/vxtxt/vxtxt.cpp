@@ -16,11 +16,13 @@
 #include "exit_status.h"
 #include "input_file.h"
 #include "standard_output.h"
+#include "to_csv.h"
 #include "vxcheck/check.h"
 #include "vxcheck/text.h"
 #include "vxformat/column_arrays.h"
 #include "vxformat/datafile.h"
 #include "vxformat/import_read.h"
+#include "vxformat/row_stream.h"
 #include "vxversion.h"
 
 #include <algorithm>
@@ -28,6 +30,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -227,27 +231,82 @@ int Check(const CommandLine& line) {
   return FinishStandardOutput(worst);
 }
 
-int ToCsv(const CommandLine& line) {
-  HeaderInfo header{};
-  ColumnArrays columns;
-  const int status = ReadAsImport(line.words[0].c_str(), header, columns);
-  if (status != kOk)
-    return status;
-  if (line.words.size() == 1) {
-    if (!WriteCsv(header, columns, kUnwrittenTitle, stdout))
-      return CannotWriteStandardOutput(errno);
-    return FinishStandardOutput(kOk);
-  }
-  const char* const outPath = line.words[1].c_str();
-  std::FILE* out = std::fopen(outPath, "wb");
-  bool written = out != nullptr && WriteCsv(header, columns, kUnwrittenTitle, out);
-  const int error = errno;
-  if (out != nullptr)
-    written = std::fclose(out) == 0 && written;
-  if (written)
-    return kOk;
-  std::fprintf(stderr, "vxtxt: cannot write %s: %s\n", outPath, std::strerror(error));
+// Tells why the file gives no CSV, when it does not: not in the format,
+// no rows, or a read that failed.
+int CsvReadEnd(const char* path, ReadOutcome outcome, int error) {
+  std::string reason;
+  const int status = ReadEnd(path, outcome, 0, error, reason);
+  std::fprintf(stderr, "vxtxt: %s\n", reason.c_str());
+  return status;
+}
+
+int CannotWrite(const char* path, int error) {
+  std::fprintf(stderr, "vxtxt: cannot write %s: %s\n", path, std::strerror(error));
   return kCannotOpen;
+}
+
+// The CSV into OUT, which is opened once the first rows are read; when it
+// names the file being read, only once the whole text is made.
+bool WriteCsvFile(CsvOfRows& csv, std::FILE* file, const char* outPath, int& error) {
+  std::string held;
+  const bool sameFile = NamesFileOf(outPath, file);
+  if (sameFile && !csv.Hold(held)) {
+    error = ENOMEM;
+    return false;
+  }
+  std::FILE* out = std::fopen(outPath, "wb");
+  if (out == nullptr) {
+    error = errno;
+    return false;
+  }
+  bool written = sameFile ? std::fwrite(held.data(), 1, held.size(), out) == held.size() &&
+                                std::fflush(out) == 0
+                          : csv.Write(out);
+  error = errno;
+  written = std::fclose(out) == 0 && written;
+  return written;
+}
+
+// The file's rows as CSV to standard output or to OUT.
+int CsvOfFile(std::FILE* file, const CommandLine& line) {
+  const char* const path = line.words[0].c_str();
+  HeaderInfo header{};
+  vxformat::RowStream rows(file, path);
+  const ReadOutcome outcome = rows.Start(kUnwrittenTitle, header);
+  if (outcome != ReadOutcome::kRead)
+    return CsvReadEnd(path, outcome, errno);
+  std::unique_ptr<CsvOfRows> made;
+  try {
+    made = std::make_unique<CsvOfRows>(rows, header, kUnwrittenTitle, vxformat::UsableProcessors());
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "vxtxt: %s: no memory for the CSV's chunks of rows\n", path);
+    return kUsage;
+  }
+  CsvOfRows& csv = *made;
+  const std::size_t first = csv.ReadFirst();
+  if (rows.failed())
+    return CsvReadEnd(path, ReadOutcome::kReadError, csv.readError());
+  if (first == 0)
+    return CsvReadEnd(path, outcome, 0);
+  int error = 0;
+  if (line.words.size() == 1) {
+    if (!csv.Write(stdout))
+      return CannotWriteStandardOutput(errno);
+  } else if (!WriteCsvFile(csv, file, line.words[1].c_str(), error)) {
+    return CannotWrite(line.words[1].c_str(), error);
+  }
+  if (rows.failed())
+    return CsvReadEnd(path, ReadOutcome::kReadError, csv.readError());
+  return line.words.size() == 1 ? FinishStandardOutput(kOk) : kOk;
+}
+
+int ToCsv(const CommandLine& line) {
+  std::FILE* file = OpenInput(line.words[0].c_str());
+  if (file == nullptr)
+    return kCannotOpen;
+  const int status = CsvOfFile(file, line);
+  std::fclose(file);
+  return status;
 }
 
 int FromCsv(const CommandLine& line) {

@@ -67,4 +67,8 @@ std::size_t ReadDataLines(std::FILE* file, double* xColumn, double* yColumn, dou
                                                 Tuning(settings));
 }
 
+std::unique_ptr<vxformat::RowStream> MakeRowStream(std::FILE* file, const ReadSettings& settings) {
+  return std::make_unique<vxformat::RowStream>(file, Tuning(settings));
+}
+
 }  // namespace vxformat_testing

@@ -10,6 +10,7 @@
 #include "vxformat/datafile.h"
 #include "vxformat/import_read.h"
 #include "vxformat/read_observer.h"
+#include "vxformat/row_stream.h"
 
 #include "reader_tuning.h"
 #include "regular_lines.h"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace vxformat_testing {
 
@@ -73,6 +75,12 @@ int ScanHeader(std::FILE* file, vxformat::HeaderInfo& info, const ReadSettings& 
 // rowCapacity rows (zColumn only when hasZ is set). Returns the rows stored.
 std::size_t ReadDataLines(std::FILE* file, double* xColumn, double* yColumn, double* zColumn,
                           bool hasZ, std::size_t rowCapacity, const ReadSettings& settings = {});
+
+// A RowStream (row_stream.h) over `file` with these settings: the block
+// size, the count limit, the line parser, the name and the parts of the
+// scan's count; no observer, no hooks.
+std::unique_ptr<vxformat::RowStream> MakeRowStream(std::FILE* file,
+                                                   const ReadSettings& settings = {});
 
 }  // namespace vxformat_testing
 
