@@ -205,6 +205,23 @@ TEST(VxtxtToCsv, WritesOverTheFileItReadsOnlyOnceItIsRead) {
   }
 }
 
+// OUT through a link: the file it leads to takes the CSV, whole, and the
+// link stays a link (a part renamed over the name would replace the link);
+// no part is left beside either.
+TEST(VxtxtToCsv, WritesThroughALinkToTheFileItLeadsTo) {
+  const ToCsvCase c = RowsOfManyChunks(2);
+  const DataFile file(c.file);
+  OutFolder out;
+  const std::string target = out.Path("target.csv");
+  const std::string link = out.Path("link.csv");
+  ASSERT_TRUE(WriteBytes(target, "earlier"));
+  std::filesystem::create_symlink(target, link);
+  EXPECT_EQ(RunVxtxt({"to-csv", file.path(), link}), (VxtxtRun{0, "", ""}));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(FirstDifference(WrittenBytes(target), c.csv), "");
+  EXPECT_EQ(out.Names().size(), 2u);
+}
+
 TEST(VxtxtToCsv, TellsWhatItCannotDo) {
   const DataFile notInFormat("no quote\n");
   EXPECT_EQ(RunVxtxt({"to-csv", notInFormat.path()}),

@@ -1,4 +1,5 @@
 #include "csv.h"
+#include "output_file.h"
 
 #include "escape.h"
 #include "exit_status.h"
@@ -617,11 +618,6 @@ int CannotRead(const CsvImport& request, const CsvReader& reader) {
   return kCannotOpen;
 }
 
-int CannotWrite(const char* path, int error) {
-  std::fprintf(stderr, "vxtxt: cannot write %s: %s\n", path, std::strerror(error));
-  return kCannotOpen;
-}
-
 // Reads the CSV's records into the data file being written; the status.
 int Convert(const CsvImport& request, CsvReader& reader, std::FILE* out) {
   std::vector<CsvField> first;
@@ -700,28 +696,17 @@ int ImportCsv(const CsvImport& request) {
     return kCannotOpen;
   // Written beside OUT and put in its place only when whole, so that a
   // refused or failed conversion leaves an earlier OUT as it was.
-  const std::string partPath = std::string(request.outPath) + ".vxtxt-part";
-  std::FILE* out = std::fopen(partPath.c_str(), "wb");
+  OutputFile output(request.outPath);
+  std::FILE* out = output.Open();
   if (out == nullptr) {
+    const int error = errno;
     std::fclose(csv);
-    return CannotWrite(request.outPath, errno);
+    return CannotWrite(request.outPath, error);
   }
   CsvReader reader(csv);
   int status = Convert(request, reader, out);
-  const int closeError = std::fclose(out) == 0 ? 0 : errno;
   std::fclose(csv);
-  if (status == kOk && closeError != 0)
-    status = CannotWrite(request.outPath, closeError);
-  std::error_code error;
-  if (status == kOk) {
-    std::filesystem::rename(partPath, request.outPath, error);
-    if (error) {
-      std::fprintf(stderr, "vxtxt: cannot write %s: %s\n", request.outPath,
-                   error.message().c_str());
-      status = kCannotOpen;
-    }
-  }
-  if (status != kOk)
-    std::filesystem::remove(partPath, error);
+  if (status == kOk)
+    status = output.PutInPlace();
   return status;
 }

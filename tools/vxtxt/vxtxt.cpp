@@ -15,6 +15,7 @@
 #include "escape.h"
 #include "exit_status.h"
 #include "input_file.h"
+#include "output_file.h"
 #include "standard_output.h"
 #include "to_csv.h"
 #include "vxcheck/check.h"
@@ -240,31 +241,43 @@ int CsvReadEnd(const char* path, ReadOutcome outcome, int error) {
   return status;
 }
 
-int CannotWrite(const char* path, int error) {
-  std::fprintf(stderr, "vxtxt: cannot write %s: %s\n", path, std::strerror(error));
-  return kCannotOpen;
+// The whole CSV over the file it is made of, which OUT names: every row is
+// read first, and nothing is written when a read failed, so the file is
+// left as it was. It is written in place, not renamed over: under Windows
+// a file that is open cannot be replaced so.
+int WriteOverInput(CsvOfRows& csv, const vxformat::RowStream& rows, const char* path,
+                   const char* outPath) {
+  std::string held;
+  if (!csv.Hold(held))
+    return CannotWrite(outPath, ENOMEM);
+  if (rows.failed())
+    return CsvReadEnd(path, ReadOutcome::kReadError, csv.readError());
+  std::FILE* out = std::fopen(outPath, "wb");
+  if (out == nullptr)
+    return CannotWrite(outPath, errno);
+  bool written =
+      std::fwrite(held.data(), 1, held.size(), out) == held.size() && std::fflush(out) == 0;
+  const int error = errno;
+  written = std::fclose(out) == 0 && written;
+  return written ? kOk : CannotWrite(outPath, error);
 }
 
-// The CSV into OUT, which is opened once the first rows are read; when it
-// names the file being read, only once the whole text is made.
-bool WriteCsvFile(CsvOfRows& csv, std::FILE* file, const char* outPath, int& error) {
-  std::string held;
-  const bool sameFile = NamesFileOf(outPath, file);
-  if (sameFile && !csv.Hold(held)) {
-    error = ENOMEM;
-    return false;
-  }
-  std::FILE* out = std::fopen(outPath, "wb");
-  if (out == nullptr) {
-    error = errno;
-    return false;
-  }
-  bool written = sameFile ? std::fwrite(held.data(), 1, held.size(), out) == held.size() &&
-                                std::fflush(out) == 0
-                          : csv.Write(out);
-  error = errno;
-  written = std::fclose(out) == 0 && written;
-  return written;
+// The CSV into OUT: written beside it once the first rows are read, and put
+// in its place once whole, so that a write or a read that fails on the way
+// leaves an earlier OUT as it was.
+int WriteCsvFile(CsvOfRows& csv, const vxformat::RowStream& rows, std::FILE* file, const char* path,
+                 const char* outPath) {
+  if (NamesFileOf(outPath, file))
+    return WriteOverInput(csv, rows, path, outPath);
+  OutputFile output(outPath);
+  std::FILE* out = output.Open();
+  if (out == nullptr)
+    return CannotWrite(outPath, errno);
+  if (!csv.Write(out))
+    return CannotWrite(outPath, errno);
+  if (rows.failed())
+    return CsvReadEnd(path, ReadOutcome::kReadError, csv.readError());
+  return output.PutInPlace();
 }
 
 // The file's rows as CSV to standard output or to OUT.
@@ -288,16 +301,13 @@ int CsvOfFile(std::FILE* file, const CommandLine& line) {
     return CsvReadEnd(path, ReadOutcome::kReadError, csv.readError());
   if (first == 0)
     return CsvReadEnd(path, outcome, 0);
-  int error = 0;
-  if (line.words.size() == 1) {
-    if (!csv.Write(stdout))
-      return CannotWriteStandardOutput(errno);
-  } else if (!WriteCsvFile(csv, file, line.words[1].c_str(), error)) {
-    return CannotWrite(line.words[1].c_str(), error);
-  }
+  if (line.words.size() == 2)
+    return WriteCsvFile(csv, rows, file, path, line.words[1].c_str());
+  if (!csv.Write(stdout))
+    return CannotWriteStandardOutput(errno);
   if (rows.failed())
     return CsvReadEnd(path, ReadOutcome::kReadError, csv.readError());
-  return line.words.size() == 1 ? FinishStandardOutput(kOk) : kOk;
+  return FinishStandardOutput(kOk);
 }
 
 int ToCsv(const CommandLine& line) {
