@@ -16,14 +16,10 @@ namespace {
 // Below this many bytes a part, a thread costs more than it saves.
 constexpr std::uint64_t kPartBytes = 16 * 1024 * 1024;
 
-struct Part {
-  std::uint64_t begin = 0;
-  std::uint64_t bytes = 0;  // LineReader::kWholeFile for the last part
-  std::size_t firstRow = 0;
-  // The rows the scan counted in the part; for the last, the room left.
-  std::size_t rows = 0;
+struct Part : PartRange {
   std::size_t stored = 0;
   bool exact = false;  // read as the pass in one piece reads these bytes
+  bool readFailed = false;
 };
 
 // What every part reads with: the one open handle of the file that the
@@ -36,10 +32,6 @@ struct PartContext {
   std::size_t blockBytes;
   const ReaderTuning* tuning;
 };
-
-bool IsLast(const Part& part) {
-  return part.bytes == LineReader::kWholeFile;
-}
 
 // The rows of a part that is not the last, and only they, then its whole
 // range: a row more, or a range that ends otherwise, is a file that is not
@@ -55,30 +47,8 @@ void ReadPart(const PartContext& context, Part& part) noexcept {
   part.stored = ReadDataLinesFrom(reader, c.x() + part.firstRow, c.y() + part.firstRow,
                                   context.hasZ ? c.z() + part.firstRow : nullptr, context.hasZ,
                                   part.rows, *context.tuning);
-  part.exact = (IsLast(part) || ReadAllOfPart(reader, part)) && !reader.ReadFailed();
-}
-
-// The parts between the split points; false when the points do not fit
-// the arrays.
-bool CutParts(const SplitPoints& splits, std::size_t capacity, Part* parts) {
-  const int last = splits.count();
-  for (int k = 0; k <= last; ++k) {
-    Part& part = parts[k];
-    part.begin = k == 0 ? 0 : splits[k - 1].offset;
-    part.firstRow = k == 0 ? 0 : splits[k - 1].linesBefore;
-    if (part.firstRow > capacity)
-      return false;
-    if (k == last) {
-      part.bytes = LineReader::kWholeFile;
-      part.rows = capacity - part.firstRow;
-    } else {
-      // The points lie in file order, each after the part's start.
-      assert(splits[k].offset > part.begin && splits[k].linesBefore >= part.firstRow);
-      part.bytes = splits[k].offset - part.begin;
-      part.rows = splits[k].linesBefore - part.firstRow;
-    }
-  }
-  return true;
+  part.readFailed = reader.ReadFailed();
+  part.exact = (IsLast(part) || ReadAllOfPart(reader, part)) && !part.readFailed;
 }
 
 // Reads parts 1.. on threads of their own and part 0 on the caller's;
@@ -98,6 +68,27 @@ std::uint64_t PartsWorthReading(std::uint64_t fileBytes) {
 
 }  // namespace
 
+bool CutParts(const SplitPoints& splits, std::size_t capacity, PartRange* parts) {
+  const int last = splits.count();
+  for (int k = 0; k <= last; ++k) {
+    PartRange& part = parts[k];
+    part.begin = k == 0 ? 0 : splits[k - 1].offset;
+    part.firstRow = k == 0 ? 0 : splits[k - 1].linesBefore;
+    if (part.firstRow > capacity)
+      return false;
+    if (k == last) {
+      part.bytes = LineReader::kWholeFile;
+      part.rows = capacity - part.firstRow;
+    } else {
+      // The points lie in file order, each after the part's start.
+      assert(splits[k].offset > part.begin && splits[k].linesBefore >= part.firstRow);
+      part.bytes = splits[k].offset - part.begin;
+      part.rows = splits[k].linesBefore - part.firstRow;
+    }
+  }
+  return true;
+}
+
 void AimSplits(std::FILE* file, const ReaderTuning& tuning, SplitPoints& splits) {
   splits.Aim(0, 0);
   std::uint64_t bytes = 0;
@@ -112,25 +103,31 @@ void AimSplits(std::FILE* file, const ReaderTuning& tuning, SplitPoints& splits)
     splits.Aim(bytes, static_cast<int>(parts));
 }
 
-bool ReadDataLinesInParts(std::FILE* file, const SplitPoints& splits, ColumnArrays& columns,
-                          std::size_t capacity, bool hasZ, const ReaderTuning& tuning,
-                          ReadHooks* hooks, std::size_t& rows) {
+PartsOutcome ReadDataLinesInParts(std::FILE* file, const SplitPoints& splits, ColumnArrays& columns,
+                                  std::size_t capacity, bool hasZ, const ReaderTuning& tuning,
+                                  ReadHooks* hooks, std::size_t& rows) {
   const int count = splits.count() + 1;
+  PartRange ranges[SplitPoints::kMostParts];
+  if (count < 2 || !IsRegularFile(file) || !CutParts(splits, capacity, ranges))
+    return PartsOutcome::kNotInParts;
   Part parts[SplitPoints::kMostParts];
-  if (count < 2 || !IsRegularFile(file) || !CutParts(splits, capacity, parts))
-    return false;
+  for (int k = 0; k < count; ++k)
+    static_cast<PartRange&>(parts[k]) = ranges[k];
   const PositionalRead source(file, hooks);
   const PartContext context{&source, &columns, hasZ,
                             tuning.blockBytes / static_cast<std::size_t>(count), &tuning};
   if (!RunParts(context, parts, count))
-    return false;
+    return PartsOutcome::kNotInParts;
+  PartsOutcome outcome = PartsOutcome::kRead;
   for (int k = 0; k < count; ++k) {
+    if (parts[k].readFailed)
+      return PartsOutcome::kNotInParts;
     if (!parts[k].exact)
-      return false;
+      outcome = PartsOutcome::kNotAsCounted;
   }
   rows = parts[count - 1].firstRow + parts[count - 1].stored;
-  assert(rows <= capacity);
-  return true;
+  assert(outcome != PartsOutcome::kRead || rows <= capacity);
+  return outcome;
 }
 
 }  // namespace vxformat::internal

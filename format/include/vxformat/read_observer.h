@@ -48,9 +48,66 @@ enum class PieceKind {
   kOtherLine,         // skipped by both passes
 };
 
+// How a part's walk ended, for the observer that merges the parts.
+struct PartEnd {
+  // The pieces the part read, the lines they ended (those that end with a
+  // line feed) and the last of them, whose line counts from the part's start.
+  int pieces = 0;
+  std::uint64_t linesEnded = 0;
+  bool anyPiece = false;
+  std::uint64_t lastLine = 0;
+  bool lastEndsLine = false;
+  bool lastLineFeedAdded = false;
+  // The offset in the file just after the last piece.
+  std::uint64_t lastEnd = 0;
+  // Every piece read as stored and the part's rows were the ones stored.
+  bool agrees = false;
+};
+
+// The observer of one part of a large file, which a read in parts walks
+// after both passes, each part on a thread of its own. Its pieces come in
+// file order, with what the scan made of them, their offsets in the file,
+// their lines counted from the part's first line (from 1) and lineNumber
+// counting the part's pieces from 1 (in part 0, the file's pieces).
+class PartObserver {
+ public:
+  enum class Look {
+    kLooked,       // looked at, and it reads as stored
+    kLater,        // left for the walk on the reader's thread (see below)
+    kNotAsStored,  // its text does not make the row that was stored
+  };
+  virtual ~PartObserver() = default;
+  // A piece, and for a data line the row it was stored at and the values
+  // stored (as many as a row holds); `stored` is null for other pieces.
+  // kLater may first come for a piece that begins its line, and then comes
+  // for every piece after it in the part: those pieces come again, after
+  // Tell, from the reader's thread.
+  virtual Look Piece(const PieceView& piece, int lineNumber, PieceKind kind, std::size_t row,
+                     const double* stored) = 0;
+  // On the reader's thread, part after part in file order, once every part
+  // read as stored: the part may tell what it found. The pieces it left for
+  // later follow through Piece (where kNotAsStored no longer stops the
+  // walk), then Ended.
+  virtual void Tell() = 0;
+  virtual void Ended(const PartEnd& end) = 0;
+};
+
 class ReadObserver {
  public:
   virtual ~ReadObserver() = default;
+  // A read of a regular file may show an observer that has part observers
+  // its pieces in parts instead of through ScanPiece and DataLine: the read
+  // runs both passes unwatched, then asks here, on its own thread, for the
+  // observer of each part (`parts` of them, rows of `valueCount` values).
+  // Null, as by default, keeps every piece to ScanPiece and DataLine.
+  virtual PartObserver* PartObserverFor(int /*part*/, int /*parts*/, int /*valueCount*/) {
+    return nullptr;
+  }
+  // The parts' walk ended before any part told anything: a part did not read
+  // as stored, or could not be read. The read starts again from the file's
+  // start, every piece through ScanPiece and DataLine. `changed`: what the
+  // passes read was not the same file.
+  virtual void PartsDropped(bool /*changed*/) {}
   // The header scan, every piece it read, in order; lineNumber counts the
   // pieces from 1, as the reading rules count lines.
   virtual void ScanPiece(const PieceView& piece, int lineNumber, PieceKind kind) = 0;
