@@ -22,6 +22,13 @@ std::string Replaced(std::string bytes, const std::string& what, const std::stri
   return at == std::string::npos ? bytes : bytes.replace(at, what.size(), with);
 }
 
+std::string Repeated(const std::string& text, int times) {
+  std::string repeated;
+  for (int k = 0; k < times; ++k)
+    repeated += text;
+  return repeated;
+}
+
 struct Checked {
   std::string text;          // the report as vxtxt check prints it, text then JSON
   std::string lineFindings;  // the text of the findings about lines
@@ -124,6 +131,11 @@ TEST(CheckInParts, TellsWhatThePieceByPieceCheckTells) {
       {"an odd line now and then", DataFile(6000, 7)},
       // More findings than the parts may hold: the rest told later.
       {"every line odd", kManyOddLines},
+      // Each line three pieces, each with a finding: a part that holds all
+      // it may stops at a line's start, not within one.
+      {"every line three pieces",
+       DataFile(0, 0,
+                "\"T\"\n\"x\"\n\"y\"\n1 2\n" + Repeated(std::string(249, '7') + "\n", 12000))},
       {"three values a line", DataFile(6000, 11, "\"T\"\n\"x\"\n\"y\"\n\"z\"\n1\t2\t3\n")},
       {"a Ctrl-Z near the end", DataFile(6000, 13, "\"T\"\n\"x\"\n\"y\"\n",
                                          "\x1a"
