@@ -13,9 +13,6 @@ namespace vxformat::internal {
 
 namespace {
 
-// Below this many bytes a part, a thread costs more than it saves.
-constexpr std::uint64_t kPartBytes = 16 * 1024 * 1024;
-
 struct Part : PartRange {
   std::size_t stored = 0;
   bool exact = false;  // read as the pass in one piece reads these bytes
@@ -60,8 +57,8 @@ bool RunParts(const PartContext& context, Part* parts, int count) {
 
 // As many parts as the file's size and the processors that the process
 // may use make worth it: one processor reads in one piece.
-std::uint64_t PartsWorthReading(std::uint64_t fileBytes) {
-  const std::uint64_t parts = fileBytes / kPartBytes;
+std::uint64_t PartsWorthReading(std::uint64_t fileBytes, std::uint64_t partBytes) {
+  const std::uint64_t parts = fileBytes / partBytes;
   const unsigned processors = UsableProcessors();
   return parts < processors ? parts : processors;
 }
@@ -89,14 +86,15 @@ bool CutParts(const SplitPoints& splits, std::size_t capacity, PartRange* parts)
   return true;
 }
 
-void AimSplits(std::FILE* file, const ReaderTuning& tuning, SplitPoints& splits) {
+void AimSplits(std::FILE* file, const ReaderTuning& tuning, SplitPoints& splits,
+               std::uint64_t partBytes) {
   splits.Aim(0, 0);
   std::uint64_t bytes = 0;
   if (tuning.observer != nullptr || tuning.path == nullptr || !RegularFileBytes(file, bytes) ||
       std::ftell(file) != 0)
     return;
-  std::uint64_t parts =
-      tuning.parts > 0 ? static_cast<std::uint64_t>(tuning.parts) : PartsWorthReading(bytes);
+  std::uint64_t parts = tuning.parts > 0 ? static_cast<std::uint64_t>(tuning.parts)
+                                         : PartsWorthReading(bytes, partBytes);
   if (parts > static_cast<std::uint64_t>(SplitPoints::kMostParts))
     parts = SplitPoints::kMostParts;
   if (parts >= 2)

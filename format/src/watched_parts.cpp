@@ -14,6 +14,10 @@ namespace vxformat::internal {
 
 namespace {
 
+// A part's walk costs several times what its data pass costs, so that
+// parts smaller than the data pass's pay.
+constexpr std::uint64_t kWatchedPartBytes = 4 * 1024 * 1024;
+
 // Where a part's walk stands, from the part's start: at a line start.
 struct WalkPoint {
   std::uint64_t offset = 0;      // of the next piece
@@ -186,7 +190,7 @@ bool ReadWatchedInParts(std::FILE* file, const char* unwrittenTitle, HeaderInfo&
   ReaderTuning unwatched = tuning;
   unwatched.observer = nullptr;
   SplitPoints splits;
-  AimSplits(file, unwatched, splits);
+  AimSplits(file, unwatched, splits, kWatchedPartBytes);
   StartTitles(info, unwrittenTitle);
   std::clearerr(file);
   // Whatever the scan does not take as a file to read (one not in the

@@ -110,33 +110,49 @@ bool ReadsAsWritten(const std::vector<LineField>& fields, const double* values, 
   return true;
 }
 
-// A field of plain decimal notation, "-12.5" or "7", short enough that its
-// value is its digits over a power of ten, both held exactly, and so the one
-// correctly rounded quotient: the value a full parse of it gives.
-bool PlainFieldValue(std::string_view field, double& value) {
+bool IsDigitByte(char c) {
+  return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// The digits from `at` on, taken into `digits`; returns their end.
+const char* TakeDigits(const char* at, const char* end, std::uint64_t& digits) {
+  for (; at < end && IsDigitByte(*at); ++at)
+    digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
+  return at;
+}
+
+// A field of plain decimal notation from `at` up to a blank, a tab or
+// `end`: "-12.5", "7" or "7.". Gives the value a full parse of it gives and
+// returns the field's end; null when it is no such field. A short one is its
+// digits over a power of ten, both held exactly, and so the one correctly
+// rounded quotient; a longer one takes the full parse.
+const char* PlainFieldValue(const char* at, const char* end, double& value) {
   static const double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  constexpr int kMostDigits = 15;  // below 2^53, so exact as a double
-  std::size_t at = field[0] == '-' ? 1 : 0;
+  constexpr std::ptrdiff_t kMostDigits = 15;  // below 2^53, so exact as a double
+  const bool negative = *at == '-';
+  const char* const start = at + (negative ? 1 : 0);
   std::uint64_t digits = 0;
-  int count = 0;
-  int decimals = -1;  // none before the point
-  for (; at < field.size(); ++at) {
-    const char c = field[at];
-    if (c == '.' && decimals < 0 && count > 0) {
-      decimals = 0;
-      continue;
-    }
-    if (c < '0' || c > '9' || ++count > kMostDigits)
-      return false;
-    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-    decimals += decimals >= 0;
+  const char* p = TakeDigits(start, end, digits);
+  const std::ptrdiff_t whole = p - start;
+  std::ptrdiff_t decimals = 0;
+  if (whole > 0 && p < end && *p == '.') {
+    const char* const first = p + 1;
+    p = TakeDigits(first, end, digits);
+    decimals = p - first;
   }
-  if (count == 0)
-    return false;
-  const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals < 0 ? 0 : decimals];
-  value = field[0] == '-' ? -magnitude : magnitude;
-  return true;
+  if (whole == 0 || (p < end && *p != ' ' && *p != '\t'))
+    return nullptr;
+  double magnitude;
+  if (whole + decimals <= kMostDigits) {
+    magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
+  } else {
+    const std::from_chars_result parsed = std::from_chars(start, p, magnitude);
+    if (parsed.ec != std::errc() || parsed.ptr != p)
+      return nullptr;
+  }
+  value = negative ? -magnitude : magnitude;
+  return p;
 }
 
 // The usual data line, told with one pass over its text: exactly `width`
@@ -144,21 +160,17 @@ bool PlainFieldValue(std::string_view field, double& value) {
 // is written. Such a line has nothing to tell; every other line takes the
 // close look, which finds the same for a line that passes here.
 bool PlainLineReadsAsWritten(std::string_view body, const double* values, int width) {
-  int field = 0;
-  std::size_t at = 0;
-  for (;;) {
-    while (at < body.size() && (body[at] == ' ' || body[at] == '\t'))
+  const char* at = body.data();
+  const char* const end = at + body.size();
+  for (int field = 0;; ++field) {
+    while (at < end && (*at == ' ' || *at == '\t'))
       ++at;
-    if (at == body.size())
+    if (at == end)
       return field == width;
-    const std::size_t start = at;
-    while (at < body.size() && body[at] != ' ' && body[at] != '\t')
-      ++at;
     double written;
-    if (field == width || !PlainFieldValue(body.substr(start, at - start), written) ||
+    if (field == width || (at = PlainFieldValue(at, end, written)) == nullptr ||
         !SameValue(written, values[field]))
       return false;
-    ++field;
   }
 }
 
