@@ -12,9 +12,14 @@
 
 namespace vxformat {
 
+// Bytes after the end of a piece's text that an observer may read, whatever
+// they hold: a parser may take a word at a time.
+inline constexpr std::size_t kPieceReadAhead = 16;
+
 // A piece of a line as both passes cut it, and where it lies in the file.
 struct PieceView {
-  // Its text, up to a zero byte if it holds one (a CR LF reads as LF).
+  // Its text, up to a zero byte if it holds one (a CR LF reads as LF), and
+  // kPieceReadAhead readable bytes after it.
   std::string_view text;
   // The whole piece as read, what lies after a zero byte included (and a
   // line feed that the reader added): what a zero byte hides from it.
