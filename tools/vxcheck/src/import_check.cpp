@@ -2,6 +2,7 @@
 
 #include "escape.h"
 #include "line_fields.h"
+#include "plain_decimal.h"
 #include "vxcheck/text.h"
 #include "vxcheck/written_number.h"
 #include "vxformat/datafile.h"
@@ -110,97 +111,6 @@ bool ReadsAsWritten(const std::vector<LineField>& fields, const double* values, 
   return true;
 }
 
-// Eight bytes of text, the first in the lowest byte.
-std::uint64_t LoadWord(const char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-  word = __builtin_bswap64(word);
-#endif
-  return word;
-}
-
-// How many of a word's bytes, from its first, are digits.
-int LeadingDigits(std::uint64_t word) {
-  constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0ULL;
-  constexpr std::uint64_t kThrees = 0x3030303030303030ULL;
-  // A digit's high nibble is 3, and so is that of the digit plus 6. A byte
-  // from 0xFA on carries into the one after it, but is no digit itself.
-  const std::uint64_t other = ((word & kHighNibbles) ^ kThrees) |
-                              (((word + 0x0606060606060606ULL) & kHighNibbles) ^ kThrees);
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-  const std::uint64_t marks = (((other & kLow7) + kLow7) | other) & ~kLow7;
-  return marks == 0 ? 8 : __builtin_ctzll(marks) >> 3;
-}
-
-// The number that the first `count` bytes of a word, digits, write.
-std::uint64_t DigitsValue(std::uint64_t word, int count) {
-  // Zeros before them make eight digits.
-  if (count < 8)
-    word = word << (8 * (8 - count)) | 0x3030303030303030ULL >> (8 * count);
-  word -= 0x3030303030303030ULL;
-  word = word * 10 + (word >> 8);
-  constexpr std::uint64_t kPairs = 0x000000FF000000FFULL;
-  return (((word & kPairs) * (100 + (1000000ULL << 32))) +
-          (((word >> 16) & kPairs) * (1 + (10000ULL << 32)))) >>
-         32;
-}
-
-// The digits from `at` on, a word at a time, taken into `digits` while it
-// holds them all; counts them into `count`. Returns their end.
-const char* TakeDigits(const char* at, const char* end, std::uint64_t& digits, int& count) {
-  static const std::uint64_t kScales[] = {1,      10,      100,      1000,     10000,
-                                          100000, 1000000, 10000000, 100000000};
-  constexpr int kMostHeld = 19;
-  for (;;) {
-    const std::uint64_t word = LoadWord(at);
-    int run = LeadingDigits(word);
-    const bool clipped = end - at < run;
-    if (clipped)
-      run = static_cast<int>(end - at);
-    if (run == 0)
-      return at;
-    if (count + run <= kMostHeld)
-      digits = digits * kScales[run] + DigitsValue(word, run);
-    count += run;
-    at += run;
-    if (run < 8 || clipped)
-      return at;
-  }
-}
-
-// A field of plain decimal notation from `at` up to a blank, a tab or
-// `end`: "-12.5", "7" or "7.". Gives the value a full parse of it gives and
-// returns the field's end; null when it is no such field. A short one is its
-// digits over a power of ten, both held exactly, and so the one correctly
-// rounded quotient; a longer one takes the full parse.
-const char* PlainFieldValue(const char* at, const char* end, double& value) {
-  static const double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  constexpr int kMostDigits = 15;  // below 2^53, so exact as a double
-  const bool negative = *at == '-';
-  const char* const start = at + (negative ? 1 : 0);
-  std::uint64_t digits = 0;
-  int count = 0;
-  const char* p = TakeDigits(start, end, digits, count);
-  const int whole = count;
-  if (whole > 0 && p < end && *p == '.')
-    p = TakeDigits(p + 1, end, digits, count);
-  const int decimals = count - whole;
-  if (whole == 0 || (p < end && *p != ' ' && *p != '\t'))
-    return nullptr;
-  double magnitude;
-  if (count <= kMostDigits) {
-    magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
-  } else {
-    const std::from_chars_result parsed = std::from_chars(start, p, magnitude);
-    if (parsed.ec != std::errc() || parsed.ptr != p)
-      return nullptr;
-  }
-  value = negative ? -magnitude : magnitude;
-  return p;
-}
-
 // The usual data line, told with one pass over its text: exactly `width`
 // fields of plain decimal notation between blanks and tabs, each read as it
 // is written. Such a line has nothing to tell; every other line takes the
@@ -213,9 +123,7 @@ bool PlainLineReadsAsWritten(std::string_view body, const double* values, int wi
       ++at;
     if (at == end)
       return field == width;
-    double written;
-    if (field == width || (at = PlainFieldValue(at, end, written)) == nullptr ||
-        !SameValue(written, values[field]))
+    if (field == width || !PlainFieldReadsAs(at, end, values[field]))
       return false;
   }
 }
