@@ -139,11 +139,12 @@ bool RoundsTo(std::uint64_t digits, int decimals, double value) {
                                           100000000000000000,
                                           1000000000000000000,
                                           10000000000000000000u};
-  int exponent;
-  const double fraction = std::frexp(value, &exponent);
   // value = significand * 2^power, the significand of 53 bits.
-  const std::uint64_t significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  const int power = exponent - 53;
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  constexpr std::uint64_t kLeadingBit = std::uint64_t{1} << 52;
+  const std::uint64_t significand = (bits & (kLeadingBit - 1)) | kLeadingBit;
+  const int power = static_cast<int>(bits >> 52) - 1075;
   const std::uint64_t scale = kPowers[decimals];
   // Four times value and the quotient, both times scale * 2^-power (or
   // both times scale when power is positive): value's neighbours lie 4
@@ -162,7 +163,7 @@ bool RoundsTo(std::uint64_t digits, int decimals, double value) {
   }
   const Wide unit = ShiftedLeft(Wide{0, scale}, quotientShift >= 0 ? 0 : -quotientShift);
   const Wide above = ShiftedLeft(unit, 1);
-  const Wide below = significand == (std::uint64_t{1} << 52) ? unit : above;
+  const Wide below = significand == kLeadingBit ? unit : above;
   // A quotient halfway between two doubles goes to the one of even
   // significand (value's, at the least significand of a binade, is even).
   const bool even = (significand & 1) == 0;
