@@ -21,7 +21,7 @@ std::uint64_t LoadWord(const char* at) {
 }
 
 // How many of a word's bytes, from its first, are digits.
-int LeadingDigits(std::uint64_t word) {
+inline int LeadingDigits(std::uint64_t word) {
   constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0ULL;
   constexpr std::uint64_t kThrees = 0x3030303030303030ULL;
   // A digit's high nibble is 3, and so is that of the digit plus 6. A byte
@@ -34,7 +34,7 @@ int LeadingDigits(std::uint64_t word) {
 }
 
 // The number that the first `count` bytes of a word, digits, write.
-std::uint64_t DigitsValue(std::uint64_t word, int count) {
+inline std::uint64_t DigitsValue(std::uint64_t word, int count) {
   // Zeros before them make eight digits.
   if (count < 8)
     word = word << (8 * (8 - count)) | 0x3030303030303030ULL >> (8 * count);
@@ -56,23 +56,24 @@ struct Digits {
 
 // The digits from `at` on, a word at a time, into `digits`. Returns their
 // end.
-const char* TakeDigits(const char* at, const char* end, Digits& digits) {
+inline const char* TakeDigits(const char* at, const char* end, Digits& digits) {
   static const std::uint64_t kScales[] = {1,      10,      100,      1000,     10000,
                                           100000, 1000000, 10000000, 100000000};
+  // Below this, eight digits more still fit.
+  constexpr std::uint64_t kRoomForEight = (UINT64_MAX - 99999999) / 100000000;
   for (;;) {
     const std::uint64_t word = LoadWord(at);
     int run = LeadingDigits(word);
-    const bool clipped = end - at < run;
-    if (clipped)
+    if (end - at < run)
       run = static_cast<int>(end - at);
     if (run == 0)
       return at;
-    std::uint64_t scaled;
-    digits.held = digits.held && !__builtin_mul_overflow(digits.value, kScales[run], &scaled) &&
-                  !__builtin_add_overflow(scaled, DigitsValue(word, run), &digits.value);
+    digits.held = digits.held && digits.value <= kRoomForEight;
+    digits.value = digits.value * kScales[run] + DigitsValue(word, run);
     digits.count += run;
     at += run;
-    if (run < 8 || clipped)
+    // Fewer than eight: a byte that is no digit, or the end, came.
+    if (run < 8)
       return at;
   }
 }
