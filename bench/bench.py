@@ -488,7 +488,8 @@ class WithinFloor(Overhead):
 class PeerOverPeer(Target):
     """`slower` must take at least `ratio` times the median of `faster`, two
     readers beside the subject: a call inside a process against a peer's
-    call."""
+    call. With no ratio, the line tells the ratio alone: a bound that no
+    change of ours moves."""
 
     def __init__(self, label, slower, faster, ratio):
         super().__init__(label, [slower, faster], ratio)
@@ -500,6 +501,8 @@ class PeerOverPeer(Target):
         if self.slower not in named or self.faster not in named:
             return f"{self.label}: {self.slower} or {self.faster} read other values"
         ratio = named[self.slower].median / named[self.faster].median
+        if self.ratio is None:
+            return f"{self.label}: {ratio:.2f}x"
         met = "met" if ratio >= self.ratio else "NOT met"
         return f"{self.label}: {ratio:.2f}x, target {self.ratio:g}x, {met}"
 

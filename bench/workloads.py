@@ -226,6 +226,7 @@ VARLOMET_READ = "varlomet.read (the call)"
 VARLOMET_WRITE = "varlomet.write (the call)"
 NO_PROGRESS = "vxhost.exe import --no-progress"
 IMPORT_CALL = "vxhost.exe, the _ImportData call (--time)"
+SHEET_STORES = "the worksheet library's stores alone"
 
 
 def python_peers():
@@ -427,6 +428,29 @@ def printed_rows(lines):
         raise BenchError("vxhost printed no table of cells") from None
 
 
+class SheetStores(Reader):
+    """The worksheet library's side of the same import alone: every cell
+    stored as the import stores it, by CellSetNumber and SheetPutCell, into
+    a new worksheet of our vx~sheet.dll (bench/sheet_stores), timed without
+    the file's read. What the import call cannot go below, however fast the
+    filter reads."""
+
+    settle = WINE_SETTLE_SECONDS
+
+    def __init__(self, name, program):
+        super().__init__(name)
+        self.program = program
+
+    def run(self, path):
+        _, out, told = run_process_told(["wine", self.program, path])
+        found = re.findall(r"^stores ([0-9.]+) s\r?$", told, re.MULTILINE)
+        printed = dict(line.split() for line in out.splitlines())
+        if len(found) != 1 or set(printed) != {"rows", "x", "y"}:
+            raise BenchError(f"{self.name} of {path} printed:\n{out}{told}")
+        return float(found[0]), Found(int(printed["rows"]), {"x": int(printed["x"]),
+                                                            "y": int(printed["y"])})
+
+
 class HostExport(Reader):
     """vxhost.exe export SHEET OUT of the rows 0 to `last_row` of columns 0
     and 1, timed as the whole wine process. The file written is removed
@@ -531,9 +555,12 @@ def host_workloads(setup):
                  lambda: setup.export_file(setup.rows),
                  HostImport("vxhost.exe import (whole wine process)", vxhost),
                  [HostImportCall(IMPORT_CALL, vxhost),
+                  SheetStores(SHEET_STORES, setup.windows_binary("vxbench_sheet_stores.exe")),
                   LibraryCall(NUMPY, "numpy.loadtxt", WINE_SETTLE_SECONDS)],
                  [Target("1.5x the numpy call", [NUMPY], 1.5),
-                  PeerOverPeer("the _ImportData call 5x the numpy call", NUMPY, IMPORT_CALL, 5)],
+                  PeerOverPeer("the _ImportData call 5x the numpy call", NUMPY, IMPORT_CALL, 5),
+                  PeerOverPeer("the stores alone, the most the call can reach", NUMPY,
+                               SHEET_STORES, None)],
                  setup.host_available(), wine=True),
         Workload(f"vxhost import, {millions(progress_rows)} rows, progress window under a display",
                  lambda: setup.export_file(progress_rows), shown, [unseen],

@@ -89,10 +89,11 @@ bool CountNumericInStretches(std::FILE* file, std::uint64_t start, const ReaderT
   const int stretchCount = CutStretches(source, start, fileBytes, splits, stretches);
   if (stretchCount < 2)
     return false;
-  context.blockBytes = tuning.blockBytes / static_cast<std::size_t>(stretchCount);
-  if (!RunOnThreads<SplitPoints::kMostParts>(
-          stretchCount, [&context, &stretches](int k) { CountStretch(context, stretches[k]); }))
-    return false;
+  const int threads = splits.ThreadsFor(stretchCount);
+  context.blockBytes = BlockBytesOfEach(tuning.blockBytes, threads);
+  RunShares<kMostReaderThreads>(threads, stretchCount, [&context, &stretches](int k) {
+    CountStretch(context, stretches[k]);
+  });
   std::size_t total = 0;
   for (int k = 0; k < stretchCount; ++k) {
     if (!stretches[k].exact)

@@ -8,11 +8,27 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <mutex>
 
 namespace vxformat::internal {
 
 class ReadHooks;
+
+// The block of each of `readers` readers that read one file by position at
+// the same time, given the block of a read in one piece. Natively they
+// share it, so that a read in parts holds no more memory than one in one
+// piece. Under Windows each keeps the whole block (at most 32 of them, 8 MiB):
+// under wine every ReadFile at an offset waits some 55 us besides its copy,
+// and a part that reads in small blocks spends most of its time waiting (a
+// 123 MB file in seven parts: 40 ms in blocks of 36 KiB, 10 ms in blocks
+// of 256 KiB).
+inline std::size_t BlockBytesOfEach(std::size_t blockBytes, int readers) {
+#ifdef _WIN32
+  (void)readers;
+  return blockBytes;
+#else
+  return blockBytes / static_cast<std::size_t>(readers);
+#endif
+}
 
 class PositionalRead {
  public:
@@ -31,12 +47,10 @@ class PositionalRead {
   int descriptor_;
   ReadHooks* hooks_;
 #ifdef _WIN32
-  // The C runtime has no positional read: a seek and a read of the one
-  // descriptor, one part at a time. The descriptor's position is put back
-  // at the end, so that the stream over it reads on where it stood (the
-  // scan goes on in one piece when its count in stretches did not read
-  // exactly).
-  mutable std::mutex mutex_;
+  // The C runtime has no positional read: ReadFile at an offset, which
+  // moves the descriptor's position. It is put back at the end, so that the
+  // stream over it reads on where it stood (the scan goes on in one piece
+  // when its count in stretches did not read exactly).
   long long startPosition_;
 #endif
 };

@@ -1,8 +1,8 @@
-// The one place in the reader that asks the operating system itself: the C
-// and C++ libraries tell only how many processors the machine has
-// (std::thread::hardware_concurrency), not which of them the process may
-// use. Under Windows that takes the process's affinity mask from kernel32,
-// so this file alone includes windows.h.
+// One of the two places in the reader that ask the operating system itself
+// (the other is the positional read): the C and C++ libraries tell only how
+// many processors the machine has (std::thread::hardware_concurrency), not
+// which of them the process may use. Under Windows that takes the process's
+// affinity mask from kernel32, so this file includes windows.h.
 #include "processors.h"
 
 #include <thread>

@@ -13,6 +13,12 @@ namespace vxformat::internal {
 
 namespace {
 
+// Below this many bytes a thread costs more than it saves; a part may be
+// smaller, so that the threads that read faster take more parts.
+constexpr std::uint64_t kThreadBytes = 8 * 1024 * 1024;
+constexpr std::uint64_t kPartBytes = 4 * 1024 * 1024;
+constexpr std::uint64_t kPartsPerThread = 4;
+
 struct Part : PartRange {
   std::size_t stored = 0;
   bool exact = false;  // read as the pass in one piece reads these bytes
@@ -48,19 +54,28 @@ void ReadPart(const PartContext& context, Part& part) noexcept {
   part.exact = (IsLast(part) || ReadAllOfPart(reader, part)) && !part.readFailed;
 }
 
-// Reads parts 1.. on threads of their own and part 0 on the caller's;
-// false when a thread could not start. Joins every thread it started.
-bool RunParts(const PartContext& context, Part* parts, int count) {
-  return RunOnThreads<SplitPoints::kMostParts>(
-      count, [&context, parts](int k) { ReadPart(context, parts[k]); });
+// Reads the parts on the threads that the split points were aimed for,
+// each thread taking the next part that none has taken.
+void RunParts(const PartContext& context, Part* parts, int count, int threads) {
+  RunShares<kMostReaderThreads>(threads, count,
+                                [&context, parts](int k) { ReadPart(context, parts[k]); });
 }
 
-// As many parts as the file's size and the processors that the process
-// may use make worth it: one processor reads in one piece.
-std::uint64_t PartsWorthReading(std::uint64_t fileBytes, std::uint64_t partBytes) {
-  const std::uint64_t parts = fileBytes / partBytes;
-  const unsigned processors = UsableProcessors();
-  return parts < processors ? parts : processors;
+std::uint64_t Least(std::uint64_t a, std::uint64_t b) {
+  return a < b ? a : b;
+}
+
+// As many threads as the file's size makes worth it and the processors that
+// the process may use let, each with a few parts; one processor, or a
+// small file, reads in one piece.
+void AimByFile(std::uint64_t fileBytes, SplitPoints& splits) {
+  const std::uint64_t threads = Least(Least(fileBytes / kThreadBytes, UsableProcessors()),
+                                      static_cast<std::uint64_t>(kMostReaderThreads));
+  if (threads < 2)
+    return;
+  const std::uint64_t parts = Least(Least(fileBytes / kPartBytes, threads * kPartsPerThread),
+                                    static_cast<std::uint64_t>(SplitPoints::kMostParts));
+  splits.Aim(fileBytes, static_cast<int>(parts), static_cast<int>(threads));
 }
 
 }  // namespace
@@ -86,19 +101,23 @@ bool CutParts(const SplitPoints& splits, std::size_t capacity, PartRange* parts)
   return true;
 }
 
-void AimSplits(std::FILE* file, const ReaderTuning& tuning, SplitPoints& splits,
-               std::uint64_t partBytes) {
-  splits.Aim(0, 0);
+void AimSplits(std::FILE* file, const ReaderTuning& tuning, SplitPoints& splits) {
+  splits.Aim(0, 0, 1);
   std::uint64_t bytes = 0;
   if (tuning.observer != nullptr || tuning.path == nullptr || !RegularFileBytes(file, bytes) ||
       std::ftell(file) != 0)
     return;
-  std::uint64_t parts = tuning.parts > 0 ? static_cast<std::uint64_t>(tuning.parts)
-                                         : PartsWorthReading(bytes, partBytes);
-  if (parts > static_cast<std::uint64_t>(SplitPoints::kMostParts))
-    parts = SplitPoints::kMostParts;
+  if (tuning.parts == 0) {
+    AimByFile(bytes, splits);
+    return;
+  }
+  // The parts a test asks for, on as many threads as the processors let.
+  const std::uint64_t parts = Least(static_cast<std::uint64_t>(tuning.parts),
+                                    static_cast<std::uint64_t>(SplitPoints::kMostParts));
+  const std::uint64_t threads =
+      Least(Least(parts, UsableProcessors()), static_cast<std::uint64_t>(kMostReaderThreads));
   if (parts >= 2)
-    splits.Aim(bytes, static_cast<int>(parts));
+    splits.Aim(bytes, static_cast<int>(parts), static_cast<int>(threads));
 }
 
 PartsOutcome ReadDataLinesInParts(std::FILE* file, const SplitPoints& splits, ColumnArrays& columns,
@@ -112,10 +131,10 @@ PartsOutcome ReadDataLinesInParts(std::FILE* file, const SplitPoints& splits, Co
   for (int k = 0; k < count; ++k)
     static_cast<PartRange&>(parts[k]) = ranges[k];
   const PositionalRead source(file, hooks);
-  const PartContext context{&source, &columns, hasZ,
-                            tuning.blockBytes / static_cast<std::size_t>(count), &tuning};
-  if (!RunParts(context, parts, count))
-    return PartsOutcome::kNotInParts;
+  const int threads = splits.ThreadsFor(count);
+  const PartContext context{&source, &columns, hasZ, BlockBytesOfEach(tuning.blockBytes, threads),
+                            &tuning};
+  RunParts(context, parts, count, threads);
   PartsOutcome outcome = PartsOutcome::kRead;
   for (int k = 0; k < count; ++k) {
     if (parts[k].readFailed)

@@ -44,19 +44,13 @@ bool CutParts(const SplitPoints& splits, std::size_t capacity, PartRange* parts)
 
 enum class PartsOutcome {
   kRead,          // every part read as the scan counted it
-  kNotInParts,    // no parts, a thread that did not start, or a read that failed
+  kNotInParts,    // no parts, or a read that failed
   kNotAsCounted,  // a part read other rows or lines than the scan counted: the file changed
 };
 
-// Below this many bytes a part, a thread costs the data pass more than it
-// saves.
-inline constexpr std::uint64_t kPartBytes = 16 * 1024 * 1024;
-
 // Before the scan of `file`, which stands at its start: aims `splits` at
-// the parts that its data pass may read in, each of `partBytes` or more, or
-// at none.
-void AimSplits(std::FILE* file, const ReaderTuning& tuning, SplitPoints& splits,
-               std::uint64_t partBytes = kPartBytes);
+// the parts that its data pass may read in, or at none.
+void AimSplits(std::FILE* file, const ReaderTuning& tuning, SplitPoints& splits);
 
 // The data pass in the parts that the scan's split points make, through
 // `file`'s own handle, into arrays of `capacity` rows, `rows` of them

@@ -17,17 +17,22 @@ struct SplitPoint {
 
 class SplitPoints {
  public:
-  // Beyond some tens of threads the memory's bandwidth, not the
-  // processors, limits a read.
-  static constexpr int kMostParts = 32;
+  // A few parts for each of the reader's threads.
+  static constexpr int kMostParts = 64;
 
-  // Aims at every k/parts of fileBytes; none when parts is below 2.
-  void Aim(std::uint64_t fileBytes, int parts) {
+  // Aims at every k/parts of fileBytes, for `threads` threads to read (at
+  // least 1); no target when parts is below 2.
+  void Aim(std::uint64_t fileBytes, int parts, int threads) {
     targetCount_ = foundCount_ = nextTarget_ = 0;
     countedIn_ = 1;
+    threads_ = threads > 1 ? threads : 1;
     for (int k = 1; k < parts && k < kMostParts; ++k)
       targets_[targetCount_++] = fileBytes / static_cast<std::uint64_t>(parts) * k;
   }
+
+  // The threads that read `shares` stretches or parts, each thread taking
+  // the next that none has taken: no more than the shares.
+  int ThreadsFor(int shares) const { return shares < threads_ ? shares : threads_; }
 
   // The offset that the next line start must reach to be recorded; beyond
   // any file once every target has its point.
@@ -63,6 +68,7 @@ class SplitPoints {
   int foundCount_ = 0;
   int nextTarget_ = 0;  // the first target that no recorded point has reached
   int countedIn_ = 1;
+  int threads_ = 1;
 };
 
 }  // namespace vxformat::internal

@@ -14,10 +14,6 @@ namespace vxformat::internal {
 
 namespace {
 
-// A part's walk costs several times what its data pass costs, so that
-// parts smaller than the data pass's pay.
-constexpr std::uint64_t kWatchedPartBytes = 4 * 1024 * 1024;
-
 // Where a part's walk stands, from the part's start: at a line start.
 struct WalkPoint {
   std::uint64_t offset = 0;      // of the next piece
@@ -147,13 +143,14 @@ PartsOutcome ReadData(std::FILE* file, const SplitPoints& splits, const HeaderIn
   return std::ferror(file) ? PartsOutcome::kNotInParts : PartsOutcome::kRead;
 }
 
-// Each part's observer walks its pieces on a thread of its own; false when
-// the parts must be dropped, `changed` when they did not read as stored.
-bool WalkParts(const WalkContext& context, WatchedPart* parts, int count, bool& changed) {
+// Each part's observer walks its pieces, the parts taken in turn by
+// `threads` threads; false when the parts must be dropped, `changed` when
+// they did not read as stored.
+bool WalkParts(const WalkContext& context, WatchedPart* parts, int count, int threads,
+               bool& changed) {
   changed = false;
-  if (!RunOnThreads<SplitPoints::kMostParts>(
-          count, [&context, parts](int k) { Walk(context, parts[k], WalkPoint{}, true); }))
-    return false;
+  RunShares<kMostReaderThreads>(
+      threads, count, [&context, parts](int k) { Walk(context, parts[k], WalkPoint{}, true); });
   bool failed = false;
   for (int k = 0; k < count; ++k) {
     failed = failed || parts[k].readFailed;
@@ -190,7 +187,7 @@ bool ReadWatchedInParts(std::FILE* file, const char* unwrittenTitle, HeaderInfo&
   ReaderTuning unwatched = tuning;
   unwatched.observer = nullptr;
   SplitPoints splits;
-  AimSplits(file, unwatched, splits, kWatchedPartBytes);
+  AimSplits(file, unwatched, splits);
   StartTitles(info, unwrittenTitle);
   std::clearerr(file);
   // Whatever the scan does not take as a file to read (one not in the
@@ -221,10 +218,11 @@ bool ReadWatchedInParts(std::FILE* file, const char* unwrittenTitle, HeaderInfo&
   }
   StartTitles(parts[0].titles, unwrittenTitle);
   const PositionalRead source(file, hooks);
+  const int threads = splits.ThreadsFor(count);
   const WalkContext context{&source, &columns, info.valueCount,
-                            tuning.blockBytes / static_cast<std::size_t>(count)};
+                            BlockBytesOfEach(tuning.blockBytes, threads)};
   bool changed = false;
-  if (!WalkParts(context, parts, count, changed) || !SameTitles(parts[0].titles, info))
+  if (!WalkParts(context, parts, count, threads, changed) || !SameTitles(parts[0].titles, info))
     return GiveUp(file, observer, columns, true, changed || !SameTitles(parts[0].titles, info),
                   result);
 

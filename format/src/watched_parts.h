@@ -1,7 +1,7 @@
 // The read that an observer with part observers watches (read_observer.h):
 // both passes as an unwatched read runs them, the data pass in parts where
-// the file is large enough, then a walk of every part's pieces on threads
-// of their own, each part shown to its own observer with the values that
+// the file is large enough, then a walk of every part's pieces, the parts
+// taken in turn by the reader's threads, each shown to its own observer with the values that
 // the data pass stored for its data lines. The walk is the read's third
 // look at the file: a piece whose text does not make the row stored, a
 // part with other rows or lines than the passes found, or titles other than

@@ -70,7 +70,8 @@ struct PartEnd {
 };
 
 // The observer of one part of a large file, which a read in parts walks
-// after both passes, each part on a thread of its own. Its pieces come in
+// after both passes, the parts taken in turn by the reader's threads (each
+// part by one thread). Its pieces come in
 // file order, with what the scan made of them, their offsets in the file,
 // their lines counted from the part's first line (from 1) and lineNumber
 // counting the part's pieces from 1 (in part 0, the file's pieces).
@@ -103,15 +104,16 @@ class ReadObserver {
   // A read of a regular file may show an observer that has part observers
   // its pieces in parts instead of through ScanPiece and DataLine: the read
   // runs both passes unwatched, then asks here, on its own thread, for the
-  // observer of each part (`parts` of them, rows of `valueCount` values).
+  // observer of each part (`parts` of them, rows of `valueCount` values),
+  // before any part is walked.
   // Null, as by default, keeps every piece to ScanPiece and DataLine.
   virtual PartObserver* PartObserverFor(int /*part*/, int /*parts*/, int /*valueCount*/) {
     return nullptr;
   }
-  // The parts' walk ended before any part told anything: a part did not read
-  // as stored, or could not be read. The read starts again from the file's
-  // start, every piece through ScanPiece and DataLine. `changed`: what the
-  // passes read was not the same file.
+  // The read in parts was given up before any part told anything: a part
+  // did not read as stored or as counted, or could not be read. The read
+  // starts again from the file's start, every piece through ScanPiece and
+  // DataLine. `changed`: what the passes read was not the same file.
   virtual void PartsDropped(bool /*changed*/) {}
   // The header scan, every piece it read, in order; lineNumber counts the
   // pieces from 1, as the reading rules count lines.

@@ -19,7 +19,7 @@
 namespace vxcheck {
 
 // A large file's read may be watched in parts: each part then has a check
-// of its own (PartObserverFor) on a thread of its own, which holds its
+// of its own (PartObserverFor), on the reader's thread that walks it, which holds its
 // findings, with lines counted from the part's start, until the parts
 // before it have told theirs; the check of the whole file then tells them
 // in file order with the lines counted from the file's start. A part that

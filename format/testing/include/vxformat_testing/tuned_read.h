@@ -42,7 +42,8 @@ struct ReadSettings {
   const char* path = nullptr;
   // How many parts it then reads in (and the scan counts in), where the file can be cut so: 0 as a
   // read of the filter chooses (by the file's size and the processors), 1
-  // for one piece, up to 32 whatever the size and the machine.
+  // for one piece, up to 64 whatever the size and the machine (on as many
+  // threads as the processors let).
   int parts = 0;
   // When set, told how many parts the data pass read in: 1 when it read
   // the file in one piece.
