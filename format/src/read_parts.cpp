@@ -56,9 +56,13 @@ void ReadPart(const PartContext& context, Part& part) noexcept {
 
 // Reads the parts on the threads that the split points were aimed for,
 // each thread taking the next part that none has taken.
-void RunParts(const PartContext& context, Part* parts, int count, int threads) {
-  RunShares<kMostReaderThreads>(threads, count,
-                                [&context, parts](int k) { ReadPart(context, parts[k]); });
+void RunParts(const PartContext& context, Part* parts, int count, int threads,
+              AfterPartRead* after) {
+  RunShares<kMostReaderThreads>(threads, count, [&context, parts, after](int k) {
+    ReadPart(context, parts[k]);
+    if (after != nullptr)
+      after->PartRead(k, parts[k].stored, parts[k].exact);
+  });
 }
 
 std::uint64_t Least(std::uint64_t a, std::uint64_t b) {
@@ -122,7 +126,7 @@ void AimSplits(std::FILE* file, const ReaderTuning& tuning, SplitPoints& splits)
 
 PartsOutcome ReadDataLinesInParts(std::FILE* file, const SplitPoints& splits, ColumnArrays& columns,
                                   std::size_t capacity, bool hasZ, const ReaderTuning& tuning,
-                                  ReadHooks* hooks, std::size_t& rows) {
+                                  ReadHooks* hooks, std::size_t& rows, AfterPartRead* after) {
   const int count = splits.count() + 1;
   PartRange ranges[SplitPoints::kMostParts];
   if (count < 2 || !IsRegularFile(file) || !CutParts(splits, capacity, ranges))
@@ -134,7 +138,7 @@ PartsOutcome ReadDataLinesInParts(std::FILE* file, const SplitPoints& splits, Co
   const int threads = splits.ThreadsFor(count);
   const PartContext context{&source, &columns, hasZ, BlockBytesOfEach(tuning.blockBytes, threads),
                             &tuning};
-  RunParts(context, parts, count, threads);
+  RunParts(context, parts, count, threads, after);
   PartsOutcome outcome = PartsOutcome::kRead;
   for (int k = 0; k < count; ++k) {
     if (parts[k].readFailed)

@@ -52,15 +52,26 @@ enum class PartsOutcome {
 // the parts that its data pass may read in, or at none.
 void AimSplits(std::FILE* file, const ReaderTuning& tuning, SplitPoints& splits);
 
+// What a part's thread does straight after the part's read, before it takes
+// another part: `exact` when the part read as the scan counted it.
+class AfterPartRead {
+ public:
+  virtual void PartRead(int part, std::size_t stored, bool exact) noexcept = 0;
+
+ protected:
+  ~AfterPartRead() = default;
+};
+
 // The data pass in the parts that the scan's split points make, through
 // `file`'s own handle, into arrays of `capacity` rows, `rows` of them
 // stored. Anything but kRead leaves the caller to read the file in one
 // piece: the arrays then hold whatever the parts left. Returns with every
 // thread joined; the stream's position is then undefined. `hooks`, when
-// given, may fail a part's read.
+// given, may fail a part's read; `after`, when given, runs after each.
 PartsOutcome ReadDataLinesInParts(std::FILE* file, const SplitPoints& splits, ColumnArrays& columns,
                                   std::size_t capacity, bool hasZ, const ReaderTuning& tuning,
-                                  ReadHooks* hooks, std::size_t& rows);
+                                  ReadHooks* hooks, std::size_t& rows,
+                                  AfterPartRead* after = nullptr);
 
 }  // namespace vxformat::internal
 

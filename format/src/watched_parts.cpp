@@ -32,6 +32,7 @@ struct WatchedPart : PartRange {
   std::int64_t endOfTextMark = -1;  // in the file
   bool readFailed = false;
   HeaderInfo titles{};  // what part 0's lines make of the titles
+  bool walked = false;
 };
 
 struct WalkContext {
@@ -128,33 +129,61 @@ bool SameTitles(const HeaderInfo& a, const HeaderInfo& b) {
          std::strcmp(a.yTitle, b.yTitle) == 0 && std::strcmp(a.zTitle, b.zTitle) == 0;
 }
 
-// The data pass, in the parts that the split points make or in one piece;
-// kRead with the rows stored.
-PartsOutcome ReadData(std::FILE* file, const SplitPoints& splits, const HeaderInfo& info,
-                      ColumnArrays& columns, const ReaderTuning& unwatched, ReadHooks* hooks,
-                      std::size_t& rows) {
+// Each part's walk, on the part's thread straight after its read, while
+// its bytes and rows are fresh in the processor's caches. Part 0's thread
+// runs the hooks' change between its passes.
+class WalkAfterRead final : public AfterPartRead {
+ public:
+  WalkAfterRead(const WalkContext& context, WatchedPart* parts, std::FILE* file, ReadHooks* hooks)
+      : context_(context), parts_(parts), file_(file), hooks_(hooks) {}
+
+  void PartRead(int k, std::size_t stored, bool exact) noexcept override {
+    WatchedPart& part = parts_[k];
+    if (!exact)
+      return;
+    // The last part holds the rows left, as many as the data pass found.
+    part.rows = stored;
+    if (k == 0 && hooks_ != nullptr)
+      hooks_->BetweenPasses(file_);
+    Walk(context_, part, WalkPoint{}, true);
+    part.walked = true;
+  }
+
+ private:
+  const WalkContext& context_;
+  WatchedPart* const parts_;
+  std::FILE* const file_;
+  ReadHooks* const hooks_;
+};
+
+// The data pass and each part's walk after it: in parts where the split
+// points make them, otherwise in one piece on the caller's thread.
+PartsOutcome ReadAndWalk(std::FILE* file, const SplitPoints& splits, const HeaderInfo& info,
+                         ColumnArrays& columns, const ReaderTuning& unwatched, ReadHooks* hooks,
+                         const WalkContext& context, WatchedPart* parts, std::size_t& rows) {
   const std::size_t capacity = static_cast<std::size_t>(info.dataLineCount);
+  WalkAfterRead walk(context, parts, file, hooks);
   if (splits.count() > 0)
-    return ReadDataLinesInParts(file, splits, columns, capacity, info.hasZ, unwatched, hooks, rows);
+    return ReadDataLinesInParts(file, splits, columns, capacity, info.hasZ, unwatched, hooks, rows,
+                                &walk);
   if (std::fseek(file, 0, SEEK_SET) != 0)
     return PartsOutcome::kNotInParts;
   rows = ReadDataLinesTuned(file, columns.x(), columns.y(), columns.z(), info.hasZ, capacity,
                             unwatched);
-  return std::ferror(file) ? PartsOutcome::kNotInParts : PartsOutcome::kRead;
+  if (std::ferror(file))
+    return PartsOutcome::kNotInParts;
+  walk.PartRead(0, rows, true);
+  return PartsOutcome::kRead;
 }
 
-// Each part's observer walks its pieces, the parts taken in turn by
-// `threads` threads; false when the parts must be dropped, `changed` when
-// they did not read as stored.
-bool WalkParts(const WalkContext& context, WatchedPart* parts, int count, int threads,
-               bool& changed) {
-  changed = false;
-  RunShares<kMostReaderThreads>(
-      threads, count, [&context, parts](int k) { Walk(context, parts[k], WalkPoint{}, true); });
+// Whether every part was walked and read as stored; `changed` when one did
+// not, with no read failed.
+bool Walked(const WatchedPart* parts, int count, bool& changed) {
   bool failed = false;
+  changed = false;
   for (int k = 0; k < count; ++k) {
     failed = failed || parts[k].readFailed;
-    changed = changed || !parts[k].end.agrees;
+    changed = changed || !parts[k].walked || !parts[k].end.agrees;
   }
   changed = changed && !failed;
   return !failed && !changed;
@@ -195,25 +224,15 @@ bool ReadWatchedInParts(std::FILE* file, const char* unwrittenTitle, HeaderInfo&
   if (ScanHeaderTuned(file, info, unwatched, &splits) != 1 || std::ferror(file) ||
       !columns.AllocateFor(info))
     return GiveUp(file, observer, columns, false, false, result);
-  std::size_t rows = 0;
-  const PartsOutcome read = ReadData(file, splits, info, columns, unwatched, hooks, rows);
-  // A file that shrank after the scan stored fewer rows than it counted.
-  const bool shrank = rows < static_cast<std::size_t>(info.dataLineCount);
-  if (read != PartsOutcome::kRead || shrank)
-    return GiveUp(file, observer, columns, false, read == PartsOutcome::kNotAsCounted || shrank,
-                  result);
-  if (hooks != nullptr)
-    hooks->BetweenPasses(file);
-
   const int count = splits.count() + 1;
   PartRange ranges[SplitPoints::kMostParts];
-  const bool cut = CutParts(splits, rows, ranges);
-  assert(cut);
   WatchedPart parts[SplitPoints::kMostParts];
+  if (!CutParts(splits, static_cast<std::size_t>(info.dataLineCount), ranges))
+    return GiveUp(file, observer, columns, false, false, result);
   for (int k = 0; k < count; ++k) {
     static_cast<PartRange&>(parts[k]) = ranges[k];
     parts[k].observer = observer.PartObserverFor(k, count, info.valueCount);
-    if (!cut || parts[k].observer == nullptr)
+    if (parts[k].observer == nullptr)
       return GiveUp(file, observer, columns, true, false, result);
   }
   StartTitles(parts[0].titles, unwrittenTitle);
@@ -221,8 +240,16 @@ bool ReadWatchedInParts(std::FILE* file, const char* unwrittenTitle, HeaderInfo&
   const int threads = splits.ThreadsFor(count);
   const WalkContext context{&source, &columns, info.valueCount,
                             BlockBytesOfEach(tuning.blockBytes, threads)};
+  std::size_t rows = 0;
+  const PartsOutcome read =
+      ReadAndWalk(file, splits, info, columns, unwatched, hooks, context, parts, rows);
+  // A file that shrank after the scan stored fewer rows than it counted.
+  const bool shrank = rows < static_cast<std::size_t>(info.dataLineCount);
   bool changed = false;
-  if (!WalkParts(context, parts, count, threads, changed) || !SameTitles(parts[0].titles, info))
+  if (read != PartsOutcome::kRead || shrank)
+    return GiveUp(file, observer, columns, true, read == PartsOutcome::kNotAsCounted || shrank,
+                  result);
+  if (!Walked(parts, count, changed) || !SameTitles(parts[0].titles, info))
     return GiveUp(file, observer, columns, true, changed || !SameTitles(parts[0].titles, info),
                   result);
 

@@ -161,16 +161,19 @@ TEST(CheckInParts, TellsWhatThePieceByPieceCheckTells) {
 
 // A file that changes after the data pass: the look at the parts finds
 // lines that do not make the rows stored, and the check reads the file
-// again piece by piece, telling that it changed.
+// again piece by piece, telling that it changed. The change comes between
+// the first part's read and its walk, and lies in that part.
 TEST(CheckInParts, TellsAFileThatChangedAfterTheDataPass) {
   const std::string before = DataFile(6000, 9);
+  const std::string firstRows = before.substr(0, before.find("\n300."));
+  const std::string rest = before.substr(firstRows.size());
   const struct {
     const char* what;
     std::string after;
   } cases[] = {
-      {"a value rewritten, as long as before", Replaced(before, "\n3000.", "\n3001.")},
-      {"a row more at the end", before + "1 2\n"},
-      {"its last row cut", before.substr(0, before.rfind('\n', before.size() - 2) + 1)},
+      {"a value rewritten, as long as before", Replaced(before, "\n300.", "\n301.")},
+      {"a row more", firstRows + "\n1 2" + rest},
+      {"a row taken out", firstRows + rest.substr(rest.find('\n', 1))},
       {"a title rewritten", Replaced(before, "\"x\"", "\"u\"")},
   };
   for (const auto& c : cases) {
