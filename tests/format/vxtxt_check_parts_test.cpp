@@ -92,10 +92,12 @@ Checked CheckInParts(const std::string& bytes, int parts,
 // something about, picked in turn from a list of them.
 std::string DataFile(int rows, int oddEvery, const std::string& start = "\"T\"\n\"x\"\n\"y\"\n",
                      const std::string& end = "") {
+  // Its length is not strlen's.
+  static const char kZeroByteLine[] = "1\t2\0hidden\n";
   static const char* const kOddLines[] = {
-      "1.5e3\t2\n", "1,5\t2\n", "text 3\n", " 4\t5\n", "\n", "1\t2\t3\t4\n", "7\n",
-      "1\t2\0hidden\n", "1\r2\n", "BLANK\t3\n", "\"1\"\t2\n", "1\t\t2\n", "1.2.3\t4\n",
-      "0.1\t0.30000000000000004\n", "-0\t1\n", "1\tw2\n", "1 2\r\r\n", "\"quoted text\"\n",
+      "1.5e3\t2\n", "1,5\t2\n", "text 3\n", " 4\t5\n", "\n", "1\t2\t3\t4\n", "7\n", kZeroByteLine,
+      "1\r2\n", "BLANK\t3\n", "\"1\"\t2\n", "1\t\t2\n", "1.2.3\t4\n", "0.1\t0.30000000000000004\n",
+      "-0\t1\n", "1\tw2\n", "1 2\r\r\n", "\"quoted text\"\n",
       // Longer than a line may be: read as pieces.
       "12345678901234567890123456789012345678901234567890"
       "12345678901234567890123456789012345678901234567890123\t1\n"};
@@ -107,8 +109,7 @@ std::string DataFile(int rows, int oddEvery, const std::string& start = "\"T\"\n
     seed = seed * 1103515245u + 12345u;
     if (oddEvery > 0 && row % oddEvery == oddEvery - 1) {
       const char* line = kOddLines[odd++ % kOddCount];
-      // The zero byte's line holds one: its length is not strlen's.
-      bytes += line == kOddLines[7] ? std::string(line, 13) : std::string(line);
+      bytes += line == kZeroByteLine ? std::string(line, sizeof kZeroByteLine - 1) : line;
       continue;
     }
     bytes += std::to_string(row) + "." + std::to_string(seed % 1000) + "\t" +
