@@ -351,16 +351,17 @@ vxformat::PartObserver::Look ImportCheck::Piece(const PieceView& view, int lineN
     later_ = true;
     return ReadsAsStored(view, stored) ? Look::kLater : Look::kNotAsStored;
   }
+  // A whole data line after the first that reads as written, and so as
+  // stored, leaves nothing to tell and nothing to keep: before and after it
+  // the part stands at a line's start.
+  if (stored != nullptr && width_ != 0 && view.pieceOfLine == 0 && view.endsLine &&
+      !view.zeroByte && PlainLineReadsAsWritten(WithoutLineFeed(view.text), stored, width_))
+    return Look::kLooked;
   PieceAtHand piece{view, lineNumber, kind, WithoutLineFeed(view.text)};
   piece.data = stored != nullptr;
   if (piece.data) {
     DecideWidth(piece);
     piece.row = row;
-    const bool whole = view.pieceOfLine == 0 && view.endsLine && !view.zeroByte;
-    if (whole && !piece.firstData && PlainLineReadsAsWritten(piece.body, stored, width_)) {
-      Advance(view, lineNumber);
-      return Look::kLooked;
-    }
     ParseRow(view.text, width_, piece.values);
     if (!SameRow(piece.values, stored, width_)) {
       if (!telling_)
