@@ -111,23 +111,6 @@ bool ReadsAsWritten(const std::vector<LineField>& fields, const double* values, 
   return true;
 }
 
-// The usual data line, told with one pass over its text: exactly `width`
-// fields of plain decimal notation between blanks and tabs, each read as it
-// is written. Such a line has nothing to tell; every other line takes the
-// close look, which finds the same for a line that passes here.
-bool PlainLineReadsAsWritten(std::string_view body, const double* values, int width) {
-  const char* at = body.data();
-  const char* const end = at + body.size();
-  for (int field = 0;; ++field) {
-    while (at < end && (*at == ' ' || *at == '\t'))
-      ++at;
-    if (at == end)
-      return field == width;
-    if (field == width || !PlainFieldReadsAs(at, end, values[field]))
-      return false;
-  }
-}
-
 // Why the reader ends a number inside this field.
 std::string TrapReason(const LineField& field) {
   const std::string quoted = Quoted(field.text);

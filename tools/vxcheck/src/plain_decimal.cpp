@@ -178,7 +178,10 @@ bool RoundsTo(std::uint64_t digits, int decimals, double value) {
 
 }  // namespace
 
-bool PlainFieldReadsAs(const char*& at, const char* end, double value) {
+namespace {
+
+// PlainFieldReadsAs, inlined into the line's loop.
+inline bool FieldReadsAs(const char*& at, const char* end, double value) {
   static const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -203,6 +206,25 @@ bool PlainFieldReadsAs(const char*& at, const char* end, double value) {
   double parsed;
   const std::from_chars_result result = std::from_chars(start, p, parsed);
   return result.ec == std::errc() && result.ptr == p && parsed == magnitude;
+}
+
+}  // namespace
+
+bool PlainFieldReadsAs(const char*& at, const char* end, double value) {
+  return FieldReadsAs(at, end, value);
+}
+
+bool PlainLineReadsAsWritten(std::string_view body, const double* values, int width) {
+  const char* at = body.data();
+  const char* const end = at + body.size();
+  for (int field = 0;; ++field) {
+    while (at < end && (*at == ' ' || *at == '\t'))
+      ++at;
+    if (at == end)
+      return field == width;
+    if (field == width || !FieldReadsAs(at, end, values[field]))
+      return false;
+  }
 }
 
 }  // namespace vxcheck
