@@ -1,12 +1,12 @@
 // The read that an observer with part observers watches (read_observer.h):
 // both passes as an unwatched read runs them, the data pass in parts where
-// the file is large enough, then a walk of every part's pieces, the parts
-// taken in turn by the reader's threads, each shown to its own observer with the values that
-// the data pass stored for its data lines. The walk is the read's third
-// look at the file: a piece whose text does not make the row stored, a
-// part with other rows or lines than the passes found, or titles other than
-// the scan's, mean the file changed, and the read is left to be watched
-// piece by piece from the start.
+// the file is large enough (in one piece otherwise), and each part's
+// pieces walked on its thread straight after its data pass, shown to the
+// part's own observer with the values stored for its data lines. The walk
+// is the read's third look at the file: a piece whose text does not make
+// the row stored, a part with other rows or lines than the passes found,
+// or titles other than the scan's, mean the file changed, and the read is
+// left to be watched piece by piece from the start.
 #ifndef VX_FORMAT_WATCHED_PARTS_H
 #define VX_FORMAT_WATCHED_PARTS_H
 

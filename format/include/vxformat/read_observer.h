@@ -69,12 +69,12 @@ struct PartEnd {
   bool agrees = false;
 };
 
-// The observer of one part of a large file, which a read in parts walks
-// after both passes, the parts taken in turn by the reader's threads (each
-// part by one thread). Its pieces come in
-// file order, with what the scan made of them, their offsets in the file,
-// their lines counted from the part's first line (from 1) and lineNumber
-// counting the part's pieces from 1 (in part 0, the file's pieces).
+// The observer of one part of a large file, whose pieces a read in parts
+// walks on the part's thread straight after the part's data pass, the parts
+// taken in turn by the reader's threads. Its pieces come in file order,
+// with what the scan made of them, their offsets in the file, their lines
+// counted from the part's first line (from 1) and lineNumber counting the
+// part's pieces from 1 (in part 0, the file's pieces).
 class PartObserver {
  public:
   enum class Look {
@@ -103,10 +103,10 @@ class ReadObserver {
   virtual ~ReadObserver() = default;
   // A read of a regular file may show an observer that has part observers
   // its pieces in parts instead of through ScanPiece and DataLine: the read
-  // runs both passes unwatched, then asks here, on its own thread, for the
-  // observer of each part (`parts` of them, rows of `valueCount` values),
-  // before any part is walked.
-  // Null, as by default, keeps every piece to ScanPiece and DataLine.
+  // runs both passes unwatched and asks here, on its own thread after the
+  // scan, for the observer of each part (`parts` of them, rows of
+  // `valueCount` values). Null, as by default, keeps every piece to
+  // ScanPiece and DataLine.
   virtual PartObserver* PartObserverFor(int /*part*/, int /*parts*/, int /*valueCount*/) {
     return nullptr;
   }
@@ -123,7 +123,8 @@ class ReadObserver {
   virtual void DataLine(const PieceView& piece, std::size_t row, const double* values,
                         int count) = 0;
   // A Ctrl-Z ended the file for reading at this offset (the scan reports it
-  // once, when it meets it); bytes after it are never read.
+  // once, when it meets it; a read in parts, before any part tells); bytes
+  // after it are never read.
   virtual void EndOfTextMark(std::uint64_t offset) = 0;
 };
 
