@@ -16,6 +16,7 @@ namespace {
 // How far past a target a line start is sought: a line longer than this
 // that crosses the target leaves the stretch before it whole.
 constexpr std::size_t kLineStartSearch = 64 * 1024;
+constexpr std::size_t kFirstLineStartSearch = 4 * 1024;
 
 struct Stretch {
   std::uint64_t begin = 0;
@@ -35,13 +36,22 @@ struct StretchContext {
 
 // The first line start at or after `target` (at least 1): the byte after
 // the first LF from target - 1 on. 0 when none lies near, or the read
-// fails.
+// fails. The usual line is short: a small read finds its end, and only a
+// long line costs the whole search (every read a wait of its own under
+// wine, and the stretches wait for all of them).
 std::uint64_t LineStartFrom(const PositionalRead& source, std::uint64_t target, char* buffer) {
-  std::size_t got = 0;
-  if (!source.ReadAt(target - 1, buffer, kLineStartSearch, got))
-    return 0;
-  const char* lineFeed = FindByte(buffer, got, '\n');
-  return lineFeed == nullptr ? 0 : target + static_cast<std::uint64_t>(lineFeed - buffer);
+  std::size_t searched = 0;
+  for (std::size_t window = kFirstLineStartSearch;; window = kLineStartSearch) {
+    std::size_t got = 0;
+    if (!source.ReadAt(target - 1 + searched, buffer + searched, window - searched, got))
+      return 0;
+    const char* lineFeed = FindByte(buffer + searched, got, '\n');
+    if (lineFeed != nullptr)
+      return target + static_cast<std::uint64_t>(lineFeed - buffer);
+    searched += got;
+    if (searched < window || window == kLineStartSearch)
+      return 0;
+  }
 }
 
 // The stretches from `start` on: a stretch begins at the line start that

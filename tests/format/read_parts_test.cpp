@@ -203,6 +203,26 @@ TEST(ReadInParts, EveryByteOfALineMayEndAStretch) {
   }
 }
 
+// Lines of kilobytes, so that the cuts fall inside lines whose line feed
+// lies beyond the first bytes sought after a cut, though within the search.
+TEST(ReadInParts, ALineOfKilobytesAtACutStillEndsAStretch) {
+  std::string bytes = "\"Kilobytes\"\n\"X\"\n\"Y\"\n";
+  for (int i = 0; i < 24; ++i)
+    bytes += std::to_string(i) + " 1 " + std::string(40000, static_cast<char>('0' + i % 10)) + "\n";
+  for (int parts : {2, 3, 5}) {
+    SCOPED_TRACE(std::to_string(parts) + " parts");
+    vxformat_testing::ReadSettings tuning;
+    tuning.parts = 1;
+    const ImportRead whole = ReadAsImport(bytes, tuning);
+    int stretchesCounted = 0;
+    tuning.parts = parts;
+    tuning.stretchesCounted = &stretchesCounted;
+    const ImportRead inParts = ReadAsImport(bytes, tuning);
+    EXPECT_EQ(ReadDifferences(inParts, whole), "");
+    EXPECT_EQ(stretchesCounted, parts);
+  }
+}
+
 TEST(ReadInParts, ThreadsFollowTheProcessorsTheProcessMayUse) {
   const unsigned machine = std::thread::hardware_concurrency();
   EXPECT_GE(vxformat::internal::UsableProcessors(), 1u);
