@@ -18,7 +18,7 @@ import tempfile
 
 from bench import BenchError, ExternalCall, Figure, Floor, Found, LibraryCall, NetOf, Overhead, \
     PeerOverPeer, Program, Reader, Target, WithinFloor, Workload, data_digest, export_data_digest, \
-    fingerprint, peak_rss_mib, run_process, run_process_told
+    fingerprint, parse_report, peak_rss_mib, run_process, run_process_told
 
 MIB = 1024 * 1024
 # The files here hold a main title and two column titles.
@@ -26,6 +26,26 @@ TITLE_LINES = 3
 # Before each run of a wine program: the wine server finishes with the
 # process before, which may have freed a quarter of a gigabyte.
 WINE_SETTLE_SECONDS = 0.3
+
+
+class CheckProgram(Program):
+    """vxtxt check, which tells in its summary how many data lines it read:
+    it watches the import's own read of the file, so the fingerprint
+    program, which reads through the same read path, stands for its
+    values."""
+
+    def run(self, path):
+        seconds, output = run_process(self.argv_for(path))
+        summary = re.search(r"^summary: (\d+) data lines", output, re.MULTILINE)
+        return seconds, Found(int(summary.group(1)) if summary else None, {})
+
+    def check(self, path):
+        found = self.run(path)[1]
+        checked = parse_report(run_process(self.checked_by(path))[1])
+        if checked.rows != found.rows:
+            raise BenchError(f"{self.name}: {found.rows} data lines of {path}, its read path's "
+                             f"{checked.rows}")
+        return checked
 
 
 class Setup:
@@ -127,9 +147,14 @@ class Setup:
     # The readers.
 
     def vxtxt_info(self):
-        return Program("vxtxt info (whole process)",
+        return Program(VXTXT_INFO,
                        lambda path: [self.binary("vxtxt"), "info", path],
                        checked_by=lambda path: [self.binary("vxbench_fingerprint"), path])
+
+    def vxtxt_check(self):
+        return CheckProgram("vxtxt check (whole process)",
+                            lambda path: [self.binary("vxtxt"), "check", path],
+                            checked_by=lambda path: [self.binary("vxbench_fingerprint"), path])
 
     def literal_reader(self):
         return Program("literal fgets/strtok/strtod (whole process)",
@@ -208,6 +233,7 @@ class Setup:
         return reason
 
 
+VXTXT_INFO = "vxtxt info (whole process)"
 PEERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "peers")
 # The commit whose vxtxt the CSV rows compare with; bench/run builds it.
 REFERENCE_COMMIT = "3a59b01"
@@ -274,6 +300,21 @@ def reader_workloads(setup):
         # looked for the line feed through the rest of the block again.
         Workload("vxtxt info, a file of one 300 MB line", lambda: setup.one_line_file(300),
                  setup.vxtxt_info()),
+    ]
+
+
+def check_workloads(setup):
+    """vxtxt check beside vxtxt info on the same file: what telling each
+    line's fate costs on top of the read."""
+    rows = setup.rows
+    targets = [Overhead("check at most 2x info", VXTXT_INFO, 2)]
+    return [
+        Workload(f"vxtxt check, {millions(rows)} rows of the export's %f format",
+                 lambda: setup.export_file(rows), setup.vxtxt_check(), [setup.vxtxt_info()],
+                 targets),
+        Workload(f"vxtxt check, {millions(rows)} rows of 17-significant-digit values",
+                 lambda: setup.seventeen_digit_file(rows), setup.vxtxt_check(),
+                 [setup.vxtxt_info()], targets),
     ]
 
 
@@ -713,9 +754,10 @@ def csv_memory_figure(setup):
 
 
 def workloads(setup, growth):
-    rows = (reader_workloads(setup) + csv_workloads(setup) + python_package_workloads(setup) +
-            host_workloads(setup) + [memory_figure(setup), csv_memory_figure(setup),
-                                     varlomet_memory_figure(setup), callgrind_figure(setup)])
+    rows = (reader_workloads(setup) + check_workloads(setup) + csv_workloads(setup) +
+            python_package_workloads(setup) + host_workloads(setup) +
+            [memory_figure(setup), csv_memory_figure(setup), varlomet_memory_figure(setup),
+             callgrind_figure(setup)])
     if growth:
         rows.append(growth_figure(setup))
     return rows

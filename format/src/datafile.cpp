@@ -137,6 +137,15 @@ bool PassesFirstLine(std::string_view line) {
   return line.size() >= 2 && line.front() == '"' && line[line.size() - 2] == '"';
 }
 
+PieceKind ScanKind(int lineNumber, std::string_view text) {
+  if (lineNumber == 1)
+    return PassesFirstLine(text) ? PieceKind::kFirstLine : PieceKind::kFailedFirstLine;
+  const bool data = IsDataLine(text);
+  if (lineNumber <= 4)
+    return data ? PieceKind::kTitleAndDataLine : PieceKind::kTitleLine;
+  return data ? PieceKind::kDataLine : PieceKind::kOtherLine;
+}
+
 void TakeLineTitle(HeaderInfo& info, int lineNumber, std::string_view line) {
   if (lineNumber == 1) {
     TakeTitle(line, '"', info.mainTitle, MAIN_TITLE_MAX);
@@ -288,23 +297,22 @@ int Scan(Pieces& pieces, HeaderInfo& info, std::int32_t limit) {
   std::string_view line;
   int lineNumber = 0;
   while (lineNumber < 4 && pieces.Next(line)) {
-    if (lineNumber == 0 && !PassesFirstLine(line)) {
-      pieces.Scanned(PieceKind::kFailedFirstLine);
+    const PieceKind kind = ScanKind(++lineNumber, line);
+    if (kind == PieceKind::kFailedFirstLine) {
+      pieces.Scanned(kind);
       return 0;
     }
-    TakeLineTitle(info, ++lineNumber, line);
-    const bool data = IsDataLine(line);
-    pieces.Scanned(lineNumber == 1 ? PieceKind::kFirstLine
-                   : data          ? PieceKind::kTitleAndDataLine
-                                   : PieceKind::kTitleLine);
-    if (data && !CountDataLine(info, line, limit))
+    TakeLineTitle(info, lineNumber, line);
+    pieces.Scanned(kind);
+    if (IsDataLine(line) && !CountDataLine(info, line, limit))
       return 1;
   }
-  // Up to the first data line, which decides the width.
+  // Up to the first data line, which decides the width; every line here
+  // comes after the title lines.
   while (info.dataLineCount == 0 && pieces.Next(line)) {
-    const bool data = IsDataLine(line);
-    pieces.Scanned(data ? PieceKind::kDataLine : PieceKind::kOtherLine);
-    if (data && !CountDataLine(info, line, limit))
+    const PieceKind kind = ScanKind(5, line);
+    pieces.Scanned(kind);
+    if (kind == PieceKind::kDataLine && !CountDataLine(info, line, limit))
       return 1;
   }
   // From then on only the count changes: the hot loop of the scan. One

@@ -2,6 +2,7 @@
 
 #include "read_parts.h"
 #include "reader_tuning.h"
+#include "watched_parts.h"
 
 namespace vxformat {
 
@@ -32,6 +33,10 @@ ReadResult ReadError(ColumnArrays& columns) {
 // tells a failed read from the end of the file.
 ReadResult ReadDataFileTuned(std::FILE* file, const char* unwrittenTitle, HeaderInfo& info,
                              ColumnArrays& columns, const ReaderTuning& tuning, ReadHooks* hooks) {
+  ReadResult watched{ReadOutcome::kRead};
+  if (tuning.observer != nullptr &&
+      ReadWatchedInParts(file, unwrittenTitle, info, columns, tuning, hooks, watched))
+    return watched;
   columns.Free();
   StartTitles(info, unwrittenTitle);
   std::clearerr(file);
@@ -55,8 +60,8 @@ ReadResult ReadDataFileTuned(std::FILE* file, const char* unwrittenTitle, Header
   // no arrays, so no read in parts gets here then.
   const std::size_t capacity = static_cast<std::size_t>(info.dataLineCount);
   std::size_t rows = 0;
-  const bool inParts =
-      ReadDataLinesInParts(file, splits, columns, capacity, info.hasZ, tuning, hooks, rows);
+  const bool inParts = ReadDataLinesInParts(file, splits, columns, capacity, info.hasZ, tuning,
+                                            hooks, rows) == PartsOutcome::kRead;
   if (hooks != nullptr)
     hooks->PartsRead(inParts ? splits.count() + 1 : 1);
   if (!inParts) {
@@ -82,6 +87,14 @@ ReadResult ReadDataFile(std::FILE* file, const char* unwrittenTitle, HeaderInfo&
                         ColumnArrays& columns, ReadObserver& observer) {
   internal::ReaderTuning tuning;
   tuning.observer = &observer;
+  return internal::ReadDataFileTuned(file, unwrittenTitle, info, columns, tuning);
+}
+
+ReadResult ReadDataFile(std::FILE* file, const char* unwrittenTitle, HeaderInfo& info,
+                        ColumnArrays& columns, ReadObserver& observer, const char* path) {
+  internal::ReaderTuning tuning;
+  tuning.observer = &observer;
+  tuning.path = path;
   return internal::ReadDataFileTuned(file, unwrittenTitle, info, columns, tuning);
 }
 

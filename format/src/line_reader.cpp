@@ -5,6 +5,8 @@
 
 namespace vxformat::internal {
 
+static_assert(kReadAhead >= kPieceReadAhead, "an observer may read past a piece's text");
+
 LineReader::LineReader(std::FILE* file, std::size_t blockBytes, std::uint64_t byteLimit)
     : file_(file), bytesLeft_(byteLimit) {
   if (blockBytes < 2 * kWindow)

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "vxformat/datafile.h"
+#include "vxformat/read_observer.h"
 
 namespace vxformat::internal {
 
@@ -14,6 +15,9 @@ namespace vxformat::internal {
 bool PassesFirstLine(std::string_view text);
 // A data line: its first character is numeric.
 bool IsDataLine(std::string_view text);
+// What the scan makes of the piece that it reads as line `lineNumber`
+// (from 1), given that the pieces before it passed.
+PieceKind ScanKind(int lineNumber, std::string_view text);
 // Sets the title of line 1, 2, 3 or 4 as the scan does, or leaves it.
 void TakeLineTitle(HeaderInfo& info, int lineNumber, std::string_view text);
 

@@ -19,14 +19,10 @@ constexpr std::uint64_t kThreadBytes = 8 * 1024 * 1024;
 constexpr std::uint64_t kPartBytes = 4 * 1024 * 1024;
 constexpr std::uint64_t kPartsPerThread = 4;
 
-struct Part {
-  std::uint64_t begin = 0;
-  std::uint64_t bytes = 0;  // LineReader::kWholeFile for the last part
-  std::size_t firstRow = 0;
-  // The rows the scan counted in the part; for the last, the room left.
-  std::size_t rows = 0;
+struct Part : PartRange {
   std::size_t stored = 0;
   bool exact = false;  // read as the pass in one piece reads these bytes
+  bool readFailed = false;
 };
 
 // What every part reads with: the one open handle of the file that the
@@ -39,10 +35,6 @@ struct PartContext {
   std::size_t blockBytes;
   const ReaderTuning* tuning;
 };
-
-bool IsLast(const Part& part) {
-  return part.bytes == LineReader::kWholeFile;
-}
 
 // The rows of a part that is not the last, and only they, then its whole
 // range: a row more, or a range that ends otherwise, is a file that is not
@@ -58,37 +50,19 @@ void ReadPart(const PartContext& context, Part& part) noexcept {
   part.stored = ReadDataLinesFrom(reader, c.x() + part.firstRow, c.y() + part.firstRow,
                                   context.hasZ ? c.z() + part.firstRow : nullptr, context.hasZ,
                                   part.rows, *context.tuning);
-  part.exact = (IsLast(part) || ReadAllOfPart(reader, part)) && !reader.ReadFailed();
-}
-
-// The parts between the split points; false when the points do not fit
-// the arrays.
-bool CutParts(const SplitPoints& splits, std::size_t capacity, Part* parts) {
-  const int last = splits.count();
-  for (int k = 0; k <= last; ++k) {
-    Part& part = parts[k];
-    part.begin = k == 0 ? 0 : splits[k - 1].offset;
-    part.firstRow = k == 0 ? 0 : splits[k - 1].linesBefore;
-    if (part.firstRow > capacity)
-      return false;
-    if (k == last) {
-      part.bytes = LineReader::kWholeFile;
-      part.rows = capacity - part.firstRow;
-    } else {
-      // The points lie in file order, each after the part's start.
-      assert(splits[k].offset > part.begin && splits[k].linesBefore >= part.firstRow);
-      part.bytes = splits[k].offset - part.begin;
-      part.rows = splits[k].linesBefore - part.firstRow;
-    }
-  }
-  return true;
+  part.readFailed = reader.ReadFailed();
+  part.exact = (IsLast(part) || ReadAllOfPart(reader, part)) && !part.readFailed;
 }
 
 // Reads the parts on the threads that the split points were aimed for,
 // each thread taking the next part that none has taken.
-void RunParts(const PartContext& context, Part* parts, int count, int threads) {
-  RunShares<kMostReaderThreads>(threads, count,
-                                [&context, parts](int k) { ReadPart(context, parts[k]); });
+void RunParts(const PartContext& context, Part* parts, int count, int threads,
+              AfterPartRead* after) {
+  RunShares<kMostReaderThreads>(threads, count, [&context, parts, after](int k) {
+    ReadPart(context, parts[k]);
+    if (after != nullptr)
+      after->PartRead(k, parts[k].stored, parts[k].exact);
+  });
 }
 
 std::uint64_t Least(std::uint64_t a, std::uint64_t b) {
@@ -110,6 +84,27 @@ void AimByFile(std::uint64_t fileBytes, SplitPoints& splits) {
 
 }  // namespace
 
+bool CutParts(const SplitPoints& splits, std::size_t capacity, PartRange* parts) {
+  const int last = splits.count();
+  for (int k = 0; k <= last; ++k) {
+    PartRange& part = parts[k];
+    part.begin = k == 0 ? 0 : splits[k - 1].offset;
+    part.firstRow = k == 0 ? 0 : splits[k - 1].linesBefore;
+    if (part.firstRow > capacity)
+      return false;
+    if (k == last) {
+      part.bytes = LineReader::kWholeFile;
+      part.rows = capacity - part.firstRow;
+    } else {
+      // The points lie in file order, each after the part's start.
+      assert(splits[k].offset > part.begin && splits[k].linesBefore >= part.firstRow);
+      part.bytes = splits[k].offset - part.begin;
+      part.rows = splits[k].linesBefore - part.firstRow;
+    }
+  }
+  return true;
+}
+
 void AimSplits(std::FILE* file, const ReaderTuning& tuning, SplitPoints& splits) {
   splits.Aim(0, 0, 1);
   std::uint64_t bytes = 0;
@@ -129,25 +124,31 @@ void AimSplits(std::FILE* file, const ReaderTuning& tuning, SplitPoints& splits)
     splits.Aim(bytes, static_cast<int>(parts), static_cast<int>(threads));
 }
 
-bool ReadDataLinesInParts(std::FILE* file, const SplitPoints& splits, ColumnArrays& columns,
-                          std::size_t capacity, bool hasZ, const ReaderTuning& tuning,
-                          ReadHooks* hooks, std::size_t& rows) {
+PartsOutcome ReadDataLinesInParts(std::FILE* file, const SplitPoints& splits, ColumnArrays& columns,
+                                  std::size_t capacity, bool hasZ, const ReaderTuning& tuning,
+                                  ReadHooks* hooks, std::size_t& rows, AfterPartRead* after) {
   const int count = splits.count() + 1;
+  PartRange ranges[SplitPoints::kMostParts];
+  if (count < 2 || !IsRegularFile(file) || !CutParts(splits, capacity, ranges))
+    return PartsOutcome::kNotInParts;
   Part parts[SplitPoints::kMostParts];
-  if (count < 2 || !IsRegularFile(file) || !CutParts(splits, capacity, parts))
-    return false;
+  for (int k = 0; k < count; ++k)
+    static_cast<PartRange&>(parts[k]) = ranges[k];
   const PositionalRead source(file, hooks);
   const int threads = splits.ThreadsFor(count);
   const PartContext context{&source, &columns, hasZ, BlockBytesOfEach(tuning.blockBytes, threads),
                             &tuning};
-  RunParts(context, parts, count, threads);
+  RunParts(context, parts, count, threads, after);
+  PartsOutcome outcome = PartsOutcome::kRead;
   for (int k = 0; k < count; ++k) {
+    if (parts[k].readFailed)
+      return PartsOutcome::kNotInParts;
     if (!parts[k].exact)
-      return false;
+      outcome = PartsOutcome::kNotAsCounted;
   }
   rows = parts[count - 1].firstRow + parts[count - 1].stored;
-  assert(rows <= capacity);
-  return true;
+  assert(outcome != PartsOutcome::kRead || rows <= capacity);
+  return outcome;
 }
 
 }  // namespace vxformat::internal

@@ -48,7 +48,8 @@ class ReadHooks {
  public:
   virtual ~ReadHooks() = default;
   // Run on the open file between the passes, where a test changes the
-  // file as another program might.
+  // file as another program might; in a read watched in parts, between
+  // the data pass and the walk of part 0.
   virtual void BetweenPasses(std::FILE* file) = 0;
   // How many parts the data pass read in: 1 when it read the file in one.
   virtual void PartsRead(int parts) = 0;

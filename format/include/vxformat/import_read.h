@@ -48,6 +48,12 @@ ReadResult ReadDataFile(std::FILE* file, const char* unwrittenTitle, HeaderInfo&
 ReadResult ReadDataFile(std::FILE* file, const char* unwrittenTitle, HeaderInfo& info,
                         ColumnArrays& columns, ReadObserver& observer);
 
+// The same watched read of the file that `path` names: an observer that
+// has part observers may then be shown a regular file's pieces in parts,
+// on threads of their own, after both passes (see read_observer.h).
+ReadResult ReadDataFile(std::FILE* file, const char* unwrittenTitle, HeaderInfo& info,
+                        ColumnArrays& columns, ReadObserver& observer, const char* path);
+
 // The same read of the file that `path` names: the data pass of a large
 // file may then read it in parts, each on a thread of its own, all through
 // `file`'s one open handle (the name is not opened again, so a file put

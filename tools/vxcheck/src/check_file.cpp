@@ -29,7 +29,7 @@ CheckResult CheckFile(const char* path, FindingSink& sink) {
   ImportCheck check(sink);
   HeaderInfo info{};
   ColumnArrays columns;
-  const ReadResult read = ReadDataFile(file, kUnwrittenTitle, info, columns, check);
+  const ReadResult read = ReadDataFile(file, kUnwrittenTitle, info, columns, check, path);
   // Taken before the close, which may change errno.
   result.error = read.outcome == ReadOutcome::kReadError ? errno : 0;
   std::fclose(file);

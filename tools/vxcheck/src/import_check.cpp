@@ -2,6 +2,7 @@
 
 #include "escape.h"
 #include "line_fields.h"
+#include "plain_decimal.h"
 #include "vxcheck/text.h"
 #include "vxcheck/written_number.h"
 #include "vxformat/datafile.h"
@@ -110,58 +111,6 @@ bool ReadsAsWritten(const std::vector<LineField>& fields, const double* values, 
   return true;
 }
 
-// A field of plain decimal notation, "-12.5" or "7", short enough that its
-// value is its digits over a power of ten, both held exactly, and so the one
-// correctly rounded quotient: the value a full parse of it gives.
-bool PlainFieldValue(std::string_view field, double& value) {
-  static const double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  constexpr int kMostDigits = 15;  // below 2^53, so exact as a double
-  std::size_t at = field[0] == '-' ? 1 : 0;
-  std::uint64_t digits = 0;
-  int count = 0;
-  int decimals = -1;  // none before the point
-  for (; at < field.size(); ++at) {
-    const char c = field[at];
-    if (c == '.' && decimals < 0 && count > 0) {
-      decimals = 0;
-      continue;
-    }
-    if (c < '0' || c > '9' || ++count > kMostDigits)
-      return false;
-    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-    decimals += decimals >= 0;
-  }
-  if (count == 0)
-    return false;
-  const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals < 0 ? 0 : decimals];
-  value = field[0] == '-' ? -magnitude : magnitude;
-  return true;
-}
-
-// The usual data line, told with one pass over its text: exactly `width`
-// fields of plain decimal notation between blanks and tabs, each read as it
-// is written. Such a line has nothing to tell; every other line takes the
-// close look, which finds the same for a line that passes here.
-bool PlainLineReadsAsWritten(std::string_view body, const double* values, int width) {
-  int field = 0;
-  std::size_t at = 0;
-  for (;;) {
-    while (at < body.size() && (body[at] == ' ' || body[at] == '\t'))
-      ++at;
-    if (at == body.size())
-      return field == width;
-    const std::size_t start = at;
-    while (at < body.size() && body[at] != ' ' && body[at] != '\t')
-      ++at;
-    double written;
-    if (field == width || !PlainFieldValue(body.substr(start, at - start), written) ||
-        !SameValue(written, values[field]))
-      return false;
-    ++field;
-  }
-}
-
 // Why the reader ends a number inside this field.
 std::string TrapReason(const LineField& field) {
   const std::string quoted = Quoted(field.text);
@@ -261,6 +210,10 @@ void Fold(std::uint64_t& hash, std::uint64_t word) {
   hash ^= hash >> 29;
 }
 
+bool SameRow(const double* a, const double* b, int count) {
+  return std::memcmp(a, b, static_cast<std::size_t>(count) * sizeof(double)) == 0;
+}
+
 void FoldRow(std::uint64_t& hash, std::size_t row, const double* values, int count) {
   Fold(hash, row);
   for (int v = 0; v < count; ++v) {
@@ -273,7 +226,7 @@ void FoldRow(std::uint64_t& hash, std::size_t row, const double* values, int cou
 }  // namespace
 
 // A piece as the scan met it, with the row it makes when it is a data line.
-struct ImportCheck::Piece {
+struct ImportCheck::PieceAtHand {
   const PieceView& view;
   int lineNumber;
   PieceKind kind;
@@ -286,18 +239,25 @@ struct ImportCheck::Piece {
 };
 
 void ImportCheck::ScanPiece(const PieceView& view, int lineNumber, PieceKind kind) {
-  Piece piece{view, lineNumber, kind, WithoutLineFeed(view.text)};
+  PieceAtHand piece{view, lineNumber, kind, WithoutLineFeed(view.text)};
   piece.data = kind == PieceKind::kDataLine || kind == PieceKind::kTitleAndDataLine;
   if (piece.data)
     Predict(piece);
-  const bool cut = view.pieceOfLine > 0 || !view.endsLine;
-  if (kind == PieceKind::kFailedFirstLine)
+  LookAt(piece);
+  Advance(view, lineNumber);
+}
+
+void ImportCheck::LookAt(const PieceAtHand& piece) {
+  const bool cut = piece.view.pieceOfLine > 0 || !piece.view.endsLine;
+  if (piece.kind == PieceKind::kFailedFirstLine)
     FirstLineFindings(piece);
   else if (cut)
     CutLineFinding(piece);
-  else if (kind != PieceKind::kFirstLine)
+  else if (piece.kind != PieceKind::kFirstLine)
     LineFindings(piece);
+}
 
+void ImportCheck::Advance(const PieceView& view, int lineNumber) {
   charsBefore_ = view.endsLine ? 0 : charsBefore_ + view.bytes.size();
   anyPiece_ = true;
   linesRead_ = lineNumber;
@@ -307,20 +267,30 @@ void ImportCheck::ScanPiece(const PieceView& view, int lineNumber, PieceKind kin
   lastEnd_ = view.offset + view.fileBytes;
 }
 
-// What the data pass will store for this line: the scan has the same text,
-// and the line parsers are the ones the data pass uses.
-void ImportCheck::Predict(Piece& piece) {
-  if (width_ == 0) {
-    width_ = IsThreeValueLine(piece.view.text) ? 3 : 2;
-    piece.firstData = true;
-  }
-  double* const v = piece.values;
-  if (width_ == 3)
-    ParseThreeValues(piece.view.text, v[0], v[1], v[2]);
+// The first data line decides the width for the whole file, as the scan
+// decides it.
+void ImportCheck::DecideWidth(PieceAtHand& piece) {
+  if (width_ != 0)
+    return;
+  width_ = IsThreeValueLine(piece.view.text) ? 3 : 2;
+  piece.firstData = true;
+}
+
+// What the data pass stores for a line's text: the line parsers are the
+// ones the data pass uses.
+void ImportCheck::ParseRow(std::string_view text, int width, double* values) {
+  if (width == 3)
+    ParseThreeValues(text, values[0], values[1], values[2]);
   else
-    ParseTwoValues(piece.view.text, v[0], v[1]);
+    ParseTwoValues(text, values[0], values[1]);
+}
+
+// What the data pass will store for this line: the scan has the same text.
+void ImportCheck::Predict(PieceAtHand& piece) {
+  DecideWidth(piece);
+  ParseRow(piece.view.text, width_, piece.values);
   piece.row = predictedRows_++;
-  FoldRow(predictedHash_, piece.row, v, width_);
+  FoldRow(predictedHash_, piece.row, piece.values, width_);
 }
 
 void ImportCheck::DataLine(const PieceView&, std::size_t row, const double* values, int count) {
@@ -332,7 +302,96 @@ void ImportCheck::EndOfTextMark(std::uint64_t offset) {
   endOfTextMark_ = static_cast<std::int64_t>(offset);
 }
 
-void ImportCheck::Emit(const Piece& piece, const char* kind, Effect effect,
+ImportCheck::ImportCheck(FindingSink& sink, ImportCheck& whole, int width, int readWidth,
+                         std::size_t mostHeld)
+    : sink_(sink), width_(width), whole_(&whole), mostHeld_(mostHeld), readWidth_(readWidth) {}
+
+vxformat::PartObserver* ImportCheck::PartObserverFor(int part, int parts, int valueCount) {
+  if (part == 0)
+    parts_.clear();
+  // The findings that the parts may hold at once, before the parts ahead of
+  // them have told theirs: a few MiB at most, whatever the file.
+  constexpr std::size_t kHeldFindings = 8192;
+  const std::size_t mostHeld = kHeldFindings / static_cast<std::size_t>(parts);
+  // Part 0 holds the first data line, which decides the width.
+  parts_.emplace_back(new ImportCheck(sink_, *this, part == 0 ? 0 : valueCount, valueCount,
+                                      mostHeld > 0 ? mostHeld : 1));
+  return parts_.back().get();
+}
+
+void ImportCheck::PartsDropped(bool changed) {
+  parts_.clear();
+  changed_ = changed_ || changed;
+}
+
+// A part's piece: a data line that reads as written and as stored, the
+// usual line, passes with one look at its text; any other piece takes the
+// look that the scan's pieces take, with the values its text makes.
+vxformat::PartObserver::Look ImportCheck::Piece(const PieceView& view, int lineNumber,
+                                                PieceKind kind, std::size_t row,
+                                                const double* stored) {
+  if (!telling_ && (later_ || (held_.size() >= mostHeld_ && view.pieceOfLine == 0))) {
+    later_ = true;
+    return ReadsAsStored(view, stored) ? Look::kLater : Look::kNotAsStored;
+  }
+  // A whole data line after the first that reads as written, and so as
+  // stored, leaves nothing to tell and nothing to keep: before and after it
+  // the part stands at a line's start.
+  if (stored != nullptr && width_ != 0 && view.pieceOfLine == 0 && view.endsLine &&
+      !view.zeroByte && PlainLineReadsAsWritten(WithoutLineFeed(view.text), stored, width_))
+    return Look::kLooked;
+  PieceAtHand piece{view, lineNumber, kind, WithoutLineFeed(view.text)};
+  piece.data = stored != nullptr;
+  if (piece.data) {
+    DecideWidth(piece);
+    piece.row = row;
+    ParseRow(view.text, width_, piece.values);
+    if (!SameRow(piece.values, stored, width_)) {
+      if (!telling_)
+        return Look::kNotAsStored;
+      whole_->changed_ = true;
+    }
+  }
+  LookAt(piece);
+  Advance(view, lineNumber);
+  return Look::kLooked;
+}
+
+// Whether a piece left for later makes the row stored, without a look at
+// what it tells.
+bool ImportCheck::ReadsAsStored(const PieceView& view, const double* stored) const {
+  if (stored == nullptr)
+    return true;
+  const int width = width_ != 0 ? width_ : readWidth_;
+  if (!view.zeroByte && PlainLineReadsAsWritten(WithoutLineFeed(view.text), stored, width))
+    return true;
+  double values[3] = {0.0, 0.0, 0.0};
+  ParseRow(view.text, width, values);
+  return SameRow(values, stored, width);
+}
+
+void ImportCheck::Tell() {
+  telling_ = true;
+  for (const Finding& finding : held_)
+    Emit(finding);
+  std::vector<Finding>().swap(held_);
+}
+
+void ImportCheck::Ended(const vxformat::PartEnd& end) {
+  ImportCheck& whole = *whole_;
+  whole.changed_ = whole.changed_ || !end.agrees;
+  if (end.anyPiece) {
+    whole.anyPiece_ = true;
+    whole.lastLine_ = whole.linesBefore_ + end.lastLine;
+    whole.lastEndsLine_ = end.lastEndsLine;
+    whole.lastLineFeedAdded_ = end.lastLineFeedAdded;
+    whole.lastEnd_ = end.lastEnd;
+  }
+  whole.linesRead_ += end.pieces;
+  whole.linesBefore_ += end.linesEnded;
+}
+
+void ImportCheck::Emit(const PieceAtHand& piece, const char* kind, Effect effect,
                        const std::string& reason) {
   Finding finding;
   finding.line = piece.view.physicalLine;
@@ -352,6 +411,16 @@ void ImportCheck::Emit(const Piece& piece, const char* kind, Effect effect,
 }
 
 void ImportCheck::Emit(const Finding& finding) {
+  if (whole_ != nullptr) {
+    if (!telling_) {
+      held_.push_back(finding);
+      return;
+    }
+    Finding told = finding;
+    told.line += whole_->linesBefore_;
+    whole_->Emit(told);
+    return;
+  }
   const auto tally = [&finding](KindCounts& kinds) {
     for (auto& counted : kinds) {
       if (counted.first == finding.kind) {
@@ -368,7 +437,7 @@ void ImportCheck::Emit(const Finding& finding) {
   sink_.Found(finding);
 }
 
-void ImportCheck::FirstLineFindings(const Piece& piece) {
+void ImportCheck::FirstLineFindings(const PieceAtHand& piece) {
   const std::string_view bytes = piece.view.bytes;
   std::string_view line = piece.body;
   const auto refuse = [this, &piece](const char* kind, const std::string& reason) {
@@ -427,7 +496,7 @@ void ImportCheck::FirstLineFindings(const Piece& piece) {
   }
 }
 
-void ImportCheck::LineFindings(const Piece& piece) {
+void ImportCheck::LineFindings(const PieceAtHand& piece) {
   if (JoinsLines(piece.body)) {
     CarriageReturnFinding(piece);
     return;
@@ -453,7 +522,7 @@ void ImportCheck::LineFindings(const Piece& piece) {
   }
 }
 
-void ImportCheck::CutLineFinding(const Piece& piece) {
+void ImportCheck::CutLineFinding(const PieceAtHand& piece) {
   const std::size_t length = WithoutLineFeed(piece.view.bytes).size();
   if (length == 0)
     return;  // the line feed after a cut: an empty line, skipped
@@ -485,7 +554,7 @@ void ImportCheck::CutLineFinding(const Piece& piece) {
   Emit(piece, "long-line", effect, reason);
 }
 
-void ImportCheck::CarriageReturnFinding(const Piece& piece) {
+void ImportCheck::CarriageReturnFinding(const PieceAtHand& piece) {
   const std::vector<std::string_view> lines = SplitAtCarriageReturns(piece.body);
   std::size_t written = 0;
   bool dataLost = false;
@@ -505,7 +574,7 @@ void ImportCheck::CarriageReturnFinding(const Piece& piece) {
   Emit(piece, "cr-line-end", dataLost ? Effect::kDropped : Effect::kNone, reason);
 }
 
-void ImportCheck::ZeroByteFinding(const Piece& piece) {
+void ImportCheck::ZeroByteFinding(const PieceAtHand& piece) {
   const std::string_view hidden =
       WithoutLineFeed(piece.view.bytes.substr(piece.view.text.size() + 1));
   const bool hides = !IsBlankText(hidden);
@@ -526,7 +595,7 @@ void ImportCheck::ZeroByteFinding(const Piece& piece) {
   }
 }
 
-void ImportCheck::TitleFindings(const Piece& piece) {
+void ImportCheck::TitleFindings(const PieceAtHand& piece) {
   const std::string column = kColumnNames[piece.lineNumber - 2];
   const std::string_view body = piece.body;
   if (body.empty()) {
@@ -564,7 +633,7 @@ void ImportCheck::TitleFindings(const Piece& piece) {
            " title");
 }
 
-void ImportCheck::DataFindings(const Piece& piece) {
+void ImportCheck::DataFindings(const PieceAtHand& piece) {
   if (piece.firstData)
     WidthFinding(piece);
   else if (PlainLineReadsAsWritten(piece.body, piece.values, width_))
@@ -626,7 +695,7 @@ void ImportCheck::DataFindings(const Piece& piece) {
 
 // The first data line decides for the whole file how many values a line
 // carries; say so where it decides otherwise than it reads.
-void ImportCheck::WidthFinding(const Piece& piece) {
+void ImportCheck::WidthFinding(const PieceAtHand& piece) {
   const std::vector<LineField> fields = SplitFields(piece.body);
   const std::size_t written = fields.size();
   if ((written == 3) == (width_ == 3))
@@ -660,7 +729,7 @@ void ImportCheck::WidthFinding(const Piece& piece) {
            (three ? "" : " and its third is lost") + advice);
 }
 
-void ImportCheck::SkippedFindings(const Piece& piece) {
+void ImportCheck::SkippedFindings(const PieceAtHand& piece) {
   const std::string_view body = piece.body;
   if (IsBlankText(body))
     return;
@@ -773,7 +842,7 @@ bool ImportCheck::Finish(const char* path, const ReadResult& result, const Heade
           "no line begins with a number, so an import refuses the file: it holds no valid data";
       Emit(finding);
     }
-    if (storedRows_ != predictedRows_ || storedHash_ != predictedHash_) {
+    if (changed_ || storedRows_ != predictedRows_ || storedHash_ != predictedHash_) {
       Finding finding;
       finding.kind = "file-changed";
       finding.effect = Effect::kChanged;

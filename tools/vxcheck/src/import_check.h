@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "line_fields.h"
@@ -16,7 +18,14 @@
 
 namespace vxcheck {
 
-class ImportCheck : public vxformat::ReadObserver {
+// A large file's read may be watched in parts: each part then has a check
+// of its own (PartObserverFor), on the reader's thread that walks it, which holds its
+// findings, with lines counted from the part's start, until the parts
+// before it have told theirs; the check of the whole file then tells them
+// in file order with the lines counted from the file's start. A part that
+// holds as many as it may leaves the rest of its pieces for later, when it
+// tells them as they come.
+class ImportCheck : public vxformat::ReadObserver, public vxformat::PartObserver {
  public:
   explicit ImportCheck(FindingSink& sink) : sink_(sink) {}
 
@@ -25,6 +34,14 @@ class ImportCheck : public vxformat::ReadObserver {
   void DataLine(const vxformat::PieceView& piece, std::size_t row, const double* values,
                 int count) override;
   void EndOfTextMark(std::uint64_t offset) override;
+  vxformat::PartObserver* PartObserverFor(int part, int parts, int valueCount) override;
+  void PartsDropped(bool changed) override;
+
+  // A part's check.
+  Look Piece(const vxformat::PieceView& piece, int lineNumber, vxformat::PieceKind kind,
+             std::size_t row, const double* stored) override;
+  void Tell() override;
+  void Ended(const vxformat::PartEnd& end) override;
 
   // After the read: the findings about the file as a whole, then the
   // summary, to the sink. `path` is opened again for what lies after a
@@ -34,20 +51,31 @@ class ImportCheck : public vxformat::ReadObserver {
               const vxformat::HeaderInfo& info, const char* unwritten);
 
  private:
-  struct Piece;
+  struct PieceAtHand;
 
-  void Predict(Piece& piece);
-  void FirstLineFindings(const Piece& piece);
-  void LineFindings(const Piece& piece);
-  void CutLineFinding(const Piece& piece);
-  void CarriageReturnFinding(const Piece& piece);
-  void ZeroByteFinding(const Piece& piece);
-  void TitleFindings(const Piece& piece);
-  void DataFindings(const Piece& piece);
-  void WidthFinding(const Piece& piece);
-  void SkippedFindings(const Piece& piece);
+  // The check of one part of `whole`'s file, whose lines carry `width`
+  // values (0 while its first data line is to come) where rows hold
+  // `readWidth`; it holds at most `mostHeld` findings at once.
+  ImportCheck(FindingSink& sink, ImportCheck& whole, int width, int readWidth,
+              std::size_t mostHeld);
+
+  void LookAt(const PieceAtHand& piece);
+  void Advance(const vxformat::PieceView& view, int lineNumber);
+  void DecideWidth(PieceAtHand& piece);
+  static void ParseRow(std::string_view text, int width, double* values);
+  void Predict(PieceAtHand& piece);
+  bool ReadsAsStored(const vxformat::PieceView& view, const double* stored) const;
+  void FirstLineFindings(const PieceAtHand& piece);
+  void LineFindings(const PieceAtHand& piece);
+  void CutLineFinding(const PieceAtHand& piece);
+  void CarriageReturnFinding(const PieceAtHand& piece);
+  void ZeroByteFinding(const PieceAtHand& piece);
+  void TitleFindings(const PieceAtHand& piece);
+  void DataFindings(const PieceAtHand& piece);
+  void WidthFinding(const PieceAtHand& piece);
+  void SkippedFindings(const PieceAtHand& piece);
   void EndOfTextFinding(const char* path);
-  void Emit(const Piece& piece, const char* kind, Effect effect, const std::string& reason);
+  void Emit(const PieceAtHand& piece, const char* kind, Effect effect, const std::string& reason);
   void Emit(const Finding& finding);
 
   FindingSink& sink_;
@@ -74,6 +102,19 @@ class ImportCheck : public vxformat::ReadObserver {
   bool lastLineFeedAdded_ = false;
   std::uint64_t lastEnd_ = 0;
   std::int64_t endOfTextMark_ = -1;
+  // The parts' checks, and the lines of the parts that have told theirs.
+  std::vector<std::unique_ptr<ImportCheck>> parts_;
+  std::uint64_t linesBefore_ = 0;
+  // What the passes read was not the same file.
+  bool changed_ = false;
+  // For a part's check: the check of the whole file, the findings it holds
+  // until it tells them, and whether it left pieces for later.
+  ImportCheck* const whole_ = nullptr;
+  std::vector<Finding> held_;
+  const std::size_t mostHeld_ = 0;
+  const int readWidth_ = 0;
+  bool later_ = false;
+  bool telling_ = false;
 
   static constexpr std::uint64_t kHashStart = 14695981039346656037ULL;
 };
