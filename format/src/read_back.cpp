@@ -25,6 +25,28 @@ bool SameDouble(double a, double b) {
   return a == b && std::signbit(a) == std::signbit(b);
 }
 
+// Plain decimal notation, as %f writes a finite number: an optional minus,
+// digits with at most one full stop among them, one digit at least. In a
+// line whose fields up to such a one are all so, each ended by its one
+// separator, the line's cut gives the field whole as its own token, so it
+// reads in its place as it reads alone.
+bool IsPlainDecimal(std::string_view text) {
+  std::size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+  bool digit = false;
+  bool fullStop = false;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && !fullStop) {
+      fullStop = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
 }  // namespace
 
 ReadBack::ReadBack(int columns, bool exactNumbers, ReadBackListener* listener)
@@ -169,9 +191,13 @@ void ReadBack::TitleLineEnded() {
   EndLine();
 }
 
-double ReadBack::FieldAlone(std::size_t field) const {
+std::string_view ReadBack::FieldText(std::size_t field) const {
   const std::size_t begin = field == 0 ? 0 : fields_[field - 1].end + 1;
-  std::string text(line_, begin, fields_[field].end - begin);
+  return std::string_view(line_).substr(begin, fields_[field].end - begin);
+}
+
+double ReadBack::FieldAlone(std::size_t field) const {
+  std::string text(FieldText(field));
   text += "\t\n";
   double x = 0.0;
   double y = 0.0;
@@ -231,14 +257,17 @@ void ReadBack::DataLineEnded() {
       ParseThreeValues(first.text, values[0], values[1], values[2]);
     else
       ParseTwoValues(first.text, values[0], values[1]);
+    // Whether the fields so far are the usual ones, read in place as alone.
+    bool plainSoFar = cut == LineCut::kNone;
     for (std::size_t c = 0; c < cells_.size(); ++c) {
       CellBack& cell = cells_[c];
       cell.beyondWidth = c >= static_cast<std::size_t>(width_);
       cell.readAs = cell.beyondWidth ? 0.0 : values[c];
+      plainSoFar = plainSoFar && cell.number && IsPlainDecimal(FieldText(c));
       if (cell.number && !cell.beyondWidth) {
         cell.back = SameDouble(cell.readAs, cell.given);
         if (!cell.back) {
-          cell.alone = FieldAlone(c);
+          cell.alone = plainSoFar ? cell.readAs : FieldAlone(c);
           // Six decimals of a finite number are what it exports as.
           cell.back = !exact_ && std::isfinite(cell.given) && SameDouble(cell.readAs, cell.alone);
         }

@@ -141,6 +141,7 @@ class ReadBack {
   std::size_t FieldOf(std::size_t at) const;
   void TellTitle(int title, NotBackWhy why, LineCut cut);
   void TellRow(NotBackWhy why, LineCut cut, std::size_t cutAt, std::size_t lost, bool anyLost);
+  std::string_view FieldText(std::size_t field) const;
   double FieldAlone(std::size_t field) const;
   void EndLine();
   void MarkOtherRow();
