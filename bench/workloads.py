@@ -631,10 +631,14 @@ def callgrind_available():
 
 def instructions_per_row(setup, path, rows, function):
     """Instructions that callgrind counts inside `function` (and what it
-    calls) for one vxtxt info of the file, per row."""
+    calls) for one vxtxt info of the file, per row. On one processor, so
+    that both passes read in one piece: the threads of a read in parts start
+    outside the passes' functions, and callgrind would not count them."""
+    one = str(min(os.sched_getaffinity(0)))
     with tempfile.TemporaryDirectory() as folder:
         out = os.path.join(folder, "callgrind.out")
-        subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
+        subprocess.run(["taskset", "-c", one, "valgrind", "--tool=callgrind",
+                        f"--callgrind-out-file={out}",
                         f"--toggle-collect={function}", setup.binary("vxtxt"), "info", path],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         with open(out) as counts:
