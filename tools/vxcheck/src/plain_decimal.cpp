@@ -1,4 +1,5 @@
 #include "plain_decimal.h"
+#include "powers_of_ten.h"
 
 #include <charconv>
 #include <cmath>
@@ -120,33 +121,13 @@ Wide ShiftedLeft(Wide a, int shift) {
 // rounded (to nearest, ties to even), decimals at most 19: where the
 // quotient lies against the halfway points beside value, in integers.
 bool RoundsTo(std::uint64_t digits, int decimals, double value) {
-  static const std::uint64_t kPowers[] = {1,
-                                          10,
-                                          100,
-                                          1000,
-                                          10000,
-                                          100000,
-                                          1000000,
-                                          10000000,
-                                          100000000,
-                                          1000000000,
-                                          10000000000,
-                                          100000000000,
-                                          1000000000000,
-                                          10000000000000,
-                                          100000000000000,
-                                          1000000000000000,
-                                          10000000000000000,
-                                          100000000000000000,
-                                          1000000000000000000,
-                                          10000000000000000000u};
   // value = significand * 2^power, the significand of 53 bits.
   std::uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   constexpr std::uint64_t kLeadingBit = std::uint64_t{1} << 52;
   const std::uint64_t significand = (bits & (kLeadingBit - 1)) | kLeadingBit;
   const int power = static_cast<int>(bits >> 52) - 1075;
-  const std::uint64_t scale = kPowers[decimals];
+  const std::uint64_t scale = kIntegerPowersOfTen[decimals];
   // Four times value and the quotient, both times scale * 2^-power (or
   // both times scale when power is positive): value's neighbours lie 4
   // scale away, but 2 scale below the least significand of a binade.

@@ -1,5 +1,7 @@
 #include "vxcheck/written_number.h"
 
+#include "powers_of_ten.h"
+
 #include "vxformat/magnitude.h"
 
 #include <algorithm>
@@ -29,26 +31,9 @@ std::size_t SkipDigits(std::string_view text, std::size_t& at) {
 // of 10^-7 read as the same double.
 constexpr double kSixDecimalsEnd = 536870912.0;
 
-constexpr std::uint64_t kPowersOfTen[] = {1,
-                                          10,
-                                          100,
-                                          1000,
-                                          10000,
-                                          100000,
-                                          1000000,
-                                          10000000,
-                                          100000000,
-                                          1000000000,
-                                          10000000000,
-                                          100000000000,
-                                          1000000000000,
-                                          10000000000000,
-                                          100000000000000,
-                                          1000000000000000};
-
 int DigitCount(std::uint64_t n) {
   int count = 1;
-  while (count < 16 && n >= kPowersOfTen[count])
+  while (count < 16 && n >= kIntegerPowersOfTen[count])
     ++count;
   return count;
 }
@@ -108,7 +93,7 @@ bool WriteSixDecimalsText(char*& at, double value) {
     out = WriteDigits(m, count, out);
     out = std::fill_n(out, last, '0');
   } else if (fixedLength <= exponentLength && lead >= 0) {
-    const std::uint64_t decimals = kPowersOfTen[-last];
+    const std::uint64_t decimals = kIntegerPowersOfTen[-last];
     out = WriteDigits(m / decimals, lead + 1, out);
     *out++ = '.';
     out = WriteDigits(m % decimals, -last, out);
@@ -118,7 +103,7 @@ bool WriteSixDecimalsText(char*& at, double value) {
     out = std::fill_n(out, -lead - 1, '0');
     out = WriteDigits(m, count, out);
   } else {
-    const std::uint64_t rest = kPowersOfTen[count - 1];
+    const std::uint64_t rest = kIntegerPowersOfTen[count - 1];
     out = WriteDigits(m / rest, 1, out);
     if (count > 1) {
       *out++ = '.';
