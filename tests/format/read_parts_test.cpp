@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,6 +176,35 @@ std::string LinesOfEveryEdge() {
          "text line\n1 \0 2\n\n-8e-1 0.5\n";
 }
 
+// What a read of the bytes in `parts` parts made, against the read in one
+// piece: how its rows differ ("" when in nothing) and how many stretches
+// the scan counted in.
+struct StretchRead {
+  std::string differences;
+  int stretchesCounted;
+  bool operator==(const StretchRead& other) const {
+    return differences == other.differences && stretchesCounted == other.stretchesCounted;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const StretchRead& read) {
+  return out << "differences \"" << read.differences << "\", " << read.stretchesCounted
+             << " stretches";
+}
+
+StretchRead InStretchesAgainstOnePiece(const std::string& bytes, int parts,
+                                       std::size_t blockBytes) {
+  vxformat_testing::ReadSettings tuning;
+  tuning.blockBytes = blockBytes;
+  tuning.parts = 1;
+  const ImportRead whole = ReadAsImport(bytes, tuning);
+  StretchRead read{"", 0};
+  tuning.parts = parts;
+  tuning.stretchesCounted = &read.stretchesCounted;
+  read.differences = ReadDifferences(ReadAsImport(bytes, tuning), whole);
+  return read;
+}
+
 // A line of text before the data, longer each time, moves the lines under
 // the points where the file is cut, so that over the sweep every byte of
 // the lines meets the edge of a stretch and of a part.
@@ -189,16 +219,7 @@ TEST(ReadInParts, EveryByteOfALineMayEndAStretch) {
     for (int parts : {2, 3}) {
       SCOPED_TRACE("text of " + std::to_string(shift) + " bytes before, " + std::to_string(parts) +
                    " parts");
-      vxformat_testing::ReadSettings tuning;
-      tuning.blockBytes = 256;
-      tuning.parts = 1;
-      const ImportRead whole = ReadAsImport(bytes, tuning);
-      int stretchesCounted = 0;
-      tuning.parts = parts;
-      tuning.stretchesCounted = &stretchesCounted;
-      const ImportRead inParts = ReadAsImport(bytes, tuning);
-      ASSERT_EQ(ReadDifferences(inParts, whole), "");
-      ASSERT_EQ(stretchesCounted, parts);
+      ASSERT_EQ(InStretchesAgainstOnePiece(bytes, parts, 256), (StretchRead{"", parts}));
     }
   }
 }
@@ -211,15 +232,8 @@ TEST(ReadInParts, ALineOfKilobytesAtACutStillEndsAStretch) {
     bytes += std::to_string(i) + " 1 " + std::string(40000, static_cast<char>('0' + i % 10)) + "\n";
   for (int parts : {2, 3, 5}) {
     SCOPED_TRACE(std::to_string(parts) + " parts");
-    vxformat_testing::ReadSettings tuning;
-    tuning.parts = 1;
-    const ImportRead whole = ReadAsImport(bytes, tuning);
-    int stretchesCounted = 0;
-    tuning.parts = parts;
-    tuning.stretchesCounted = &stretchesCounted;
-    const ImportRead inParts = ReadAsImport(bytes, tuning);
-    EXPECT_EQ(ReadDifferences(inParts, whole), "");
-    EXPECT_EQ(stretchesCounted, parts);
+    EXPECT_EQ(InStretchesAgainstOnePiece(bytes, parts, vxformat_testing::ReadSettings().blockBytes),
+              (StretchRead{"", parts}));
   }
 }
 
